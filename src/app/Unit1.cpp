@@ -1,0 +1,139 @@
+#include "Unit1.h"
+
+#include <QFile>
+#include <QTimer>
+#include <unistd.h>
+
+#include "forms/Text.h"
+#include "seq/FileName.h"
+#include "seq/Letters.h"
+#include "seq/Reader.h"
+
+TForm1* Form1 = nullptr;
+
+TForm1::TForm1(QWidget* parent) : forms::TForm(parent)
+{
+    CreateControls();
+
+    TagId = "ID";
+    TagFasta = ">";
+    TagSq = "SQ";
+    TagEnd = "//";
+    TagXx = "XX";
+
+    StringGrid1->SetCell(1, 0, "Identity (ID)");
+    StringGrid1->SetCell(2, 0, "Type");
+
+    // The current directory, when it fits in 255 bytes with its terminating zero.
+    if (::getcwd(StartDir.data(), StartDir.size() - 1) == nullptr)
+        StartDir[0] = '\0';
+    OpenDialog1->InitialDir = QString::fromLocal8Bit(StartDir.data());
+    SaveDialog1->InitialDir = QString::fromLocal8Bit(StartDir.data());
+}
+
+TForm1::~TForm1()
+{
+    delete OpenDialog1;
+    delete SaveDialog1;
+}
+
+seq::Tags TForm1::tags() const
+{
+    return seq::Tags{TagId, TagFasta, TagSq, TagEnd, TagXx};
+}
+
+TForm1::SeqUnit* TForm1::NewEntry()
+{
+    return seq::NewEntry().release();
+}
+
+void TForm1::FreeEntry(std::unique_ptr<SeqUnit>& slot)
+{
+    slot.reset();
+}
+
+void TForm1::FreeEntry(SeqUnit*& entry)
+{
+    delete entry;
+    entry = nullptr;
+}
+
+std::string TForm1::CleanSequence(const std::string& text, std::int16_t mode)
+{
+    return seq::CleanSequence(text, mode);
+}
+
+std::string TForm1::FileExtension(const std::string& path, std::int16_t mode)
+{
+    return seq::FileExtension(path, mode);
+}
+
+bool TForm1::LoadFile(const std::string& path, std::uint8_t formatCode)
+{
+    const seq::ReadStatus status = seq::ReadFile(path, formatCode, Entries, tags());
+    // Every entry read starts marked.
+    Marks.resize(Entries.size(), 1);
+    return status == seq::ReadStatus::Complete;
+}
+
+void TForm1::BitBtn1Click(QObject*)
+{
+    if (!OpenDialog1->Execute(this))
+        return;
+    const std::string path = QFile::encodeName(OpenDialog1->FileName).toStdString();
+    const std::uint8_t code = seq::FormatCodeForExtension(FileExtension(path, -1));
+    if (!LoadFile(path, code))
+        forms::ShowMessage(QStringLiteral("Cannot read file correctly"));
+    RefreshGrid();
+}
+
+void TForm1::AddFilesOnStart(const QStringList& paths)
+{
+    bool failed = false;
+    for (const QString& p : paths) {
+        const std::string path = QFile::encodeName(p).toStdString();
+        if (!LoadFile(path, seq::FormatCodeForExtension(FileExtension(path, -1))))
+            failed = true;
+    }
+    RefreshGrid();
+    if (failed)
+        QTimer::singleShot(0, this, [] { forms::ShowMessage(QStringLiteral("Cannot read file correctly")); });
+}
+
+void TForm1::RefreshGrid()
+{
+    StringGrid1->SetRowCount(2);
+    StringGrid1->BeginUpdate();
+    const std::size_t n = Entries.size();
+    StringGrid1->SetRowCount(static_cast<int>(n) + 2);
+    for (std::size_t i = 0; i < n; ++i) {
+        const int row = static_cast<int>(i) + 1;
+        StringGrid1->SetCell(0, row, Marks[i] == 1 ? "*" : "");
+        StringGrid1->SetCell(1, row, Entries[i]->Name);
+        StringGrid1->SetCell(2, row, Entries[i]->Type == seq::KindEmbl ? "embl"
+                                     : Entries[i]->Type == seq::KindFasta ? "fasta" : "");
+    }
+    const int last = static_cast<int>(n) + 1;
+    for (int c = 0; c < 3; ++c)
+        StringGrid1->SetCell(c, last, "");
+    StringGrid1->EndUpdate();
+}
+
+void TForm1::StringGrid1SelectCell(QObject*, int ACol, int ARow, bool& CanSelect)
+{
+    CanSelect = true;
+    if (ARow == StringGrid1->RowCount() - 1)
+        return;
+    if (ACol != 0)
+        return;
+    const std::size_t i = static_cast<std::size_t>(ARow - 1);
+    if (ARow < 1 || i >= Marks.size())
+        return;
+    Marks[i] = static_cast<std::int16_t>(1 - Marks[i]);
+    StringGrid1->SetCell(0, ARow, Marks[i] == 1 ? "*" : "");
+}
+
+void TForm1::FormResize(QObject*)
+{
+    StringGrid1->setFixedHeight(Height() - 100);
+}

@@ -1,0 +1,108 @@
+// The main window: the list of entries, the reader, the writers and the
+// commands on the list.
+#pragma once
+
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "forms/Dialogs.h"
+#include "forms/TForm.h"
+#include "forms/TStringGrid.h"
+#include "forms/TStringList.h"
+#include "seq/SeqUnit.h"
+
+class QPushButton;
+class QAction;
+
+class TForm1 : public forms::TForm {
+    Q_OBJECT
+public:
+    // One sequence entry (the core's record).
+    using SeqUnit = seq::SeqUnit;
+
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Controls, as laid out in Unit1Layout.cpp.
+    QPushButton* BitBtn1 = nullptr;  // "Add file"
+    QPushButton* BitBtn2 = nullptr;  // "Save"
+    forms::TStringGrid* StringGrid1 = nullptr;
+    forms::TOpenDialog* OpenDialog1 = nullptr;
+    forms::TSaveDialog* SaveDialog1 = nullptr;
+    QPushButton* BitBtn3 = nullptr;  // "Edit"
+    QPushButton* BitBtn4 = nullptr;  // "New"
+    QPushButton* BitBtn5 = nullptr;  // "Delete"
+    forms::TPopupMenu* PopupMenu1 = nullptr;
+    QAction* All1 = nullptr;
+    QAction* Selected1 = nullptr;
+    QAction* Current1 = nullptr;
+    forms::TPopupMenu* PopupMenu2 = nullptr;
+    QAction* All2 = nullptr;
+    QAction* Selected2 = nullptr;
+    QPushButton* Button1 = nullptr;  // "About"
+
+    // The model: parallel lists, always of equal length.
+    std::vector<std::int16_t> Marks;
+    std::array<char, 256> StartDir{};  // the current directory at start-up, or empty
+    std::string TagId;
+    std::string TagFasta;
+    std::string TagSq;
+    std::string TagEnd;
+    std::string TagXx;
+    seq::EntryList Entries;
+
+    // Entries and letters.
+    SeqUnit* NewEntry();
+    void FreeEntry(std::unique_ptr<SeqUnit>& slot);
+    void FreeEntry(SeqUnit*& entry);
+    std::string CleanSequence(const std::string& text, std::int16_t mode);
+
+    // Reading.
+    std::string FileExtension(const std::string& path, std::int16_t mode);
+    bool LoadFile(const std::string& path, std::uint8_t formatCode);
+
+    // Writing (each returns a new list the caller owns).
+    std::unique_ptr<forms::TStringList> BuildFileText(const SeqUnit* entry, std::int16_t choice);
+    std::unique_ptr<forms::TStringList> WriteEmbl(const SeqUnit* entry);
+    std::unique_ptr<forms::TStringList> WriteSeq(const SeqUnit* entry);
+    std::unique_ptr<forms::TStringList> WriteFasta(const SeqUnit* entry);
+    void SaveTextToFile(const forms::TStringList& text, const QString& path, std::int16_t choice);
+
+    // The grid.
+    void RefreshGrid();
+    void StringGrid1SelectCell(QObject* Sender, int ACol, int ARow, bool& CanSelect);
+
+    // Event handlers.
+    void BitBtn1Click(QObject* Sender);  // Add file
+    void BitBtn2Click(QObject* Sender);  // Save menu
+    void All2Click(QObject* Sender);
+    void Selected2Click(QObject* Sender);
+    void BitBtn3Click(QObject* Sender);  // Edit
+    void StringGrid1DblClick(QObject* Sender);
+    void BitBtn4Click(QObject* Sender);  // New
+    void BitBtn5Click(QObject* Sender);  // Delete menu
+    void All1Click(QObject* Sender);
+    void Selected1Click(QObject* Sender);
+    void Current1Click(QObject* Sender);
+    void Button1Click(QObject* Sender);  // About
+    void FormResize(QObject* Sender);
+
+    // Adds files given on the command line, in order, as Add file does; the
+    // message for a file that cannot be read completely shows once the
+    // window is up.
+    void AddFilesOnStart(const QStringList& paths);
+
+    // The tags as the core reads them.
+    seq::Tags tags() const;
+
+private:
+    void CreateControls();  // Unit1Layout.cpp
+    // Saves the entries that `take` accepts, as All2Click and Selected2Click do.
+    void saveEntries(bool onlyMarked);
+};
+
+extern TForm1* Form1;

@@ -1,0 +1,12 @@
+// The About box.
+#pragma once
+
+#include "forms/TForm.h"
+
+class TAboutBox : public forms::TForm {
+    Q_OBJECT
+public:
+    explicit TAboutBox(QWidget* parent = nullptr);
+};
+
+extern TAboutBox* AboutBox;

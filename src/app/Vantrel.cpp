@@ -1,0 +1,50 @@
+#include "Vantrel.h"
+
+#include <QApplication>
+#include <exception>
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "forms/Dialogs.h"
+#include "forms/Fonts.h"
+
+void CreateWindows()
+{
+    forms::InstallFontSubstitutes();
+    Form1 = new TForm1;
+    Form2 = new TForm2;
+    AboutBox = new TAboutBox;
+}
+
+void DestroyWindows()
+{
+    delete AboutBox;
+    AboutBox = nullptr;
+    delete Form2;
+    Form2 = nullptr;
+    delete Form1;
+    Form1 = nullptr;
+}
+
+int VantrelMain(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vantrel"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Vantrel"));
+    QApplication::setApplicationVersion(QStringLiteral(VANTREL_VERSION));
+    try {
+        CreateWindows();
+        QStringList files = QApplication::arguments();
+        files.removeFirst();
+        Form1->show();
+        if (!files.isEmpty())
+            Form1->AddFilesOnStart(files);
+        QApplication::exec();
+    } catch (const std::exception& e) {
+        forms::ShowException(e);
+    } catch (...) {
+        forms::ShowException(std::runtime_error(""));
+    }
+    return 0;
+}

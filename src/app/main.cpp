@@ -1,0 +1,6 @@
+#include "Vantrel.h"
+
+int main(int argc, char** argv)
+{
+    return VantrelMain(argc, argv);
+}

@@ -1,0 +1,48 @@
+// Writing a file so that a failed save never destroys the previous one.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace seq {
+
+// A regular file (or a name that does not exist yet) is written to a
+// temporary file in the same folder, which replaces it only once every byte
+// is written; an existing file keeps its permissions. A symbolic link stays a
+// link: the file it points to is the one replaced. An existing target that is
+// no regular file (a device such as /dev/null, a pipe) is written directly
+// and never renamed over. On failure the old file stays as it was and no
+// temporary file is left behind.
+class OutputFile {
+public:
+    OutputFile() = default;
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+    ~OutputFile();  // a file opened and not committed is abandoned
+
+    bool Open(const std::string& path);
+    // Writes to an already open descriptor (standard output); never closes it.
+    void OpenDescriptor(int fd);
+    bool Write(std::string_view bytes);
+    bool Commit();
+    void Abandon();
+
+    // Why the last operation failed (the system's message).
+    const std::string& Reason() const { return reason_; }
+
+private:
+    bool fail(int err);
+
+    int fd_ = -1;
+    bool ownsFd_ = false;
+    bool failed_ = false;
+    std::string target_;   // the file that gets the bytes (a link resolved)
+    std::string temp_;     // empty when writing directly
+    bool replacing_ = false;
+    std::string reason_;
+};
+
+// Writes `bytes` to `path` as above. Returns false with `reason` set on failure.
+bool SaveBytes(const std::string& path, std::string_view bytes, std::string* reason = nullptr);
+
+}  // namespace seq

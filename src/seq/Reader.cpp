@@ -1,0 +1,239 @@
+#include "seq/Reader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "seq/Letters.h"
+
+namespace seq {
+
+namespace {
+// Letters of one entry beyond this size reserve room for the rest of the file
+// at once, so a single huge entry never holds two copies while it grows.
+constexpr std::size_t kBigEntry = std::size_t(8) << 20;
+constexpr std::size_t kBlock = std::size_t(4) << 20;
+
+std::string_view trimLeft(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size() && static_cast<unsigned char>(s[i]) <= 32)
+        ++i;
+    return s.substr(i);
+}
+}  // namespace
+
+Reader::Reader(std::uint8_t formatCode, Tags tags) : format_(formatCode), tags_(tags) {}
+
+bool Reader::Feed(const char* data, std::size_t size)
+{
+    if (invalid_)
+        return false;
+    if (size == 0)
+        return true;
+    if (std::memchr(data, 0, size) != nullptr) {
+        invalid_ = true;
+        return false;
+    }
+    // While this block is walked, the hint still counts all of it.
+    struct HintUpdate {
+        std::uint64_t& remaining;
+        std::size_t size;
+        ~HintUpdate() { remaining = remaining > size ? remaining - size : 0; }
+    } hintUpdate{remaining_, size};
+
+    const char* p = data;
+    const char* const end = data + size;
+    if (pendingCr_) {
+        pendingCr_ = false;
+        if (*p == '\n')
+            ++p;
+    }
+    // The next LF and the next CR at or after p; each is searched for again
+    // only once p has passed it, so the block is scanned once per character.
+    const char* nextLf = nullptr;
+    const char* nextCr = nullptr;
+    while (p < end) {
+        if (nextLf == nullptr || nextLf < p) {
+            auto* f = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+            nextLf = f ? f : end;
+        }
+        if (nextCr == nullptr || nextCr < p) {
+            auto* f = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p)));
+            nextCr = f ? f : end;
+        }
+        const char* eol = std::min(nextLf, nextCr);
+        if (eol == end) {
+            carry_.append(p, static_cast<std::size_t>(end - p));
+            return true;
+        }
+        if (carry_.empty()) {
+            line(std::string_view(p, static_cast<std::size_t>(eol - p)));
+        } else {
+            carry_.append(p, static_cast<std::size_t>(eol - p));
+            line(carry_);
+            carry_.clear();
+        }
+        p = eol + 1;
+        if (*eol == '\r') {
+            if (p == end)
+                pendingCr_ = true;
+            else if (*p == '\n')
+                ++p;
+        }
+    }
+    return true;
+}
+
+ReadStatus Reader::Finish(EntryList& out)
+{
+    if (invalid_)
+        return ReadStatus::Failed;
+    if (!carry_.empty()) {
+        std::string last;
+        last.swap(carry_);
+        line(last);
+    }
+    // A FASTA entry runs to the end of the text.
+    if (mode_ == Mode::Sq && kind_ == KindFasta)
+        storeLetters();
+    const bool unfinished = kind_ == KindEmbl && mode_ != Mode::Id;
+    out.reserve(out.size() + entries_.size());
+    for (auto& e : entries_)
+        out.push_back(std::move(e));
+    entries_.clear();
+    return unfinished ? ReadStatus::Unfinished : ReadStatus::Complete;
+}
+
+void Reader::line(std::string_view text)
+{
+    switch (mode_) {
+    case Mode::Id:
+        if (BeginsWith(text, tags_.Id))
+            beginEntry(KindEmbl, text);
+        else if (BeginsWith(text, tags_.Fasta))
+            beginEntry(KindFasta, text);
+        return;
+    case Mode::Info:
+        entries_.back()->Info.emplace_back(text);
+        if (BeginsWith(text, tags_.Sq))
+            mode_ = Mode::Sq;
+        return;
+    case Mode::Sq:
+        if (kind_ == KindEmbl) {
+            if (BeginsWith(text, tags_.End)) {
+                storeLetters();
+                mode_ = Mode::Id;
+            } else {
+                appendLetters(text);
+            }
+        } else {
+            if (BeginsWith(text, tags_.Fasta)) {
+                storeLetters();
+                mode_ = Mode::Id;
+                line(text);  // the same line begins the next entry
+            } else {
+                appendLetters(text);
+            }
+        }
+        return;
+    }
+}
+
+void Reader::beginEntry(std::uint8_t kind, std::string_view text)
+{
+    auto entry = NewEntry();
+    entry->Type = kind;
+    entry->FileFormat = format_;
+    const std::size_t tagLength = kind == KindEmbl ? tags_.Id.size() : tags_.Fasta.size();
+    entry->Name = std::string(trimLeft(text.substr(tagLength)));
+    if (kind == KindFasta)
+        entry->Info.emplace_back(tags_.Sq);
+    entries_.push_back(std::move(entry));
+    kind_ = kind;
+    mode_ = kind == KindEmbl ? Mode::Info : Mode::Sq;
+    letters_.clear();
+}
+
+void Reader::appendLetters(std::string_view text)
+{
+    const std::size_t need = letters_.size() + text.size();
+    if (need > letters_.capacity() && letters_.capacity() >= kBigEntry && remaining_ > 0) {
+        // A big entry: make room for everything that can still come.
+        letters_.reserve(std::max(need, letters_.size() + text.size() + static_cast<std::size_t>(remaining_)));
+    }
+    AppendClean(letters_, text, 0);
+}
+
+void Reader::storeLetters()
+{
+    if (letters_.capacity() > kBigEntry && letters_.capacity() - letters_.size() > letters_.size() / 8 + kBigEntry)
+        letters_.shrink_to_fit();
+    entries_.back()->Sequence = std::move(letters_);
+    letters_ = std::string();
+}
+
+ReadStatus ReadText(std::string_view text, std::uint8_t formatCode, EntryList& out, Tags tags)
+{
+    Reader reader(formatCode, tags);
+    reader.Feed(text.data(), text.size());
+    return reader.Finish(out);
+}
+
+ReadStatus ReadFile(const std::string& path, std::uint8_t formatCode, EntryList& out, Tags tags,
+                    std::string* reason)
+{
+    auto fail = [&](int err) {
+        if (reason)
+            *reason = std::strerror(err);
+        return ReadStatus::Failed;
+    };
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(errno);
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return fail(errno);
+    if (S_ISDIR(st.st_mode))
+        return fail(EISDIR);
+#ifdef POSIX_FADV_SEQUENTIAL
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+#endif
+    try {
+        Reader reader(formatCode, tags);
+        if (S_ISREG(st.st_mode))
+            reader.SetRemainingHint(static_cast<std::uint64_t>(st.st_size));
+        std::vector<char> block(kBlock);
+        for (;;) {
+            const ssize_t n = ::read(fd, block.data(), block.size());
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return fail(errno);
+            }
+            if (n == 0)
+                break;
+            if (!reader.Feed(block.data(), static_cast<std::size_t>(n))) {
+                if (reason)
+                    *reason = "the file holds a zero byte: it is not a text file";
+                return ReadStatus::Failed;
+            }
+        }
+        return reader.Finish(out);
+    } catch (const std::bad_alloc&) {
+        return fail(ENOMEM);
+    }
+}
+
+}  // namespace seq

@@ -1,0 +1,65 @@
+// The sequence file reader: EMBL-style and FASTA entries in any mix.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "seq/SeqUnit.h"
+
+namespace seq {
+
+enum class ReadStatus {
+    Complete,    // every entry read; the entries were appended
+    Unfinished,  // the text ends inside an EMBL-style entry; the entries read were appended
+    Failed,      // the file could not be read (or is no text file); nothing was appended
+};
+
+// Walks the lines of a text fed in blocks of any size. A line ends at CR, LF
+// or CR LF, also when the break straddles two blocks; a zero byte makes the
+// text invalid. Entries are built aside and handed over by Finish, so a read
+// that fails half-way appends nothing. Each byte of a line is looked at where
+// it lies in the block; only a line cut by a block boundary is copied aside.
+class Reader {
+public:
+    explicit Reader(std::uint8_t formatCode, Tags tags = {});
+
+    // The number of bytes still to come, when known; lets a large entry
+    // reserve its letters once instead of growing by doubling.
+    void SetRemainingHint(std::uint64_t bytes) { remaining_ = bytes; }
+
+    // Returns false once the text has shown a zero byte; later blocks are ignored.
+    bool Feed(const char* data, std::size_t size);
+
+    // Ends the text. Unless it was invalid, appends the entries to `out`.
+    ReadStatus Finish(EntryList& out);
+
+private:
+    enum class Mode { Id, Info, Sq };
+
+    void line(std::string_view text);
+    void beginEntry(std::uint8_t kind, std::string_view text);
+    void appendLetters(std::string_view text);
+    void storeLetters();
+
+    std::uint8_t format_;
+    Tags tags_;
+    Mode mode_ = Mode::Id;
+    std::uint8_t kind_ = 0;
+    std::string letters_;
+    EntryList entries_;
+    std::string carry_;      // a line cut by the end of the previous block
+    bool pendingCr_ = false; // the previous block ended with CR
+    bool invalid_ = false;
+    std::uint64_t remaining_ = 0;
+};
+
+// Reads a whole text held in memory.
+ReadStatus ReadText(std::string_view text, std::uint8_t formatCode, EntryList& out, Tags tags = {});
+
+// Reads the file at `path`. On Failed, `reason` (when given) says why.
+ReadStatus ReadFile(const std::string& path, std::uint8_t formatCode, EntryList& out,
+                    Tags tags = {}, std::string* reason = nullptr);
+
+}  // namespace seq

@@ -1,0 +1,181 @@
+#include "seq/Writers.h"
+
+#include <charconv>
+
+namespace seq {
+
+namespace {
+constexpr std::size_t kEmblLetters = 60;
+constexpr std::size_t kPlainLetters = 100;
+constexpr std::string_view kMargin = "      ";
+
+void appendNumber(std::string& out, std::size_t n)
+{
+    char digits[24];
+    auto res = std::to_chars(digits, digits + sizeof digits, n);
+    out.append(digits, static_cast<std::size_t>(res.ptr - digits));
+}
+
+void identityLine(std::string& line, std::string_view tag, std::string_view gap, const std::string& name)
+{
+    line.clear();
+    line.append(tag);
+    line.append(gap);
+    line.append(name);
+}
+
+void plainLetterLines(const std::string& letters, LineSink& out)
+{
+    const std::string_view all(letters);
+    for (std::size_t pos = 0; pos < all.size(); pos += kPlainLetters)
+        out.Line(all.substr(pos, kPlainLetters));
+}
+
+bool isSqLine(const std::string& line, const Tags& tags)
+{
+    return BeginsWith(line, tags.Sq);
+}
+}  // namespace
+
+void FileTextSink::Line(std::string_view text)
+{
+    buffer_.append(text);
+    buffer_.append("\r\n", 2);
+    if (flush_ && buffer_.size() >= flushAt_)
+        Flush();
+}
+
+void FileTextSink::Flush()
+{
+    if (flush_ && !buffer_.empty()) {
+        flush_(buffer_);
+        buffer_.clear();
+    }
+}
+
+void AppendGroupByTen(std::string& out, std::string_view text)
+{
+    // The blanks go in one at a time while the text grows: blank i stands
+    // before the character at position 11 * i when there is one, else at the
+    // end, for as long as length / 10 >= i.
+    std::size_t length = text.size();
+    std::size_t inner = 0;
+    std::size_t trailing = 0;
+    for (std::size_t i = 1; length / 10 >= i; ++i, ++length) {
+        if (length >= 11 * i)
+            ++inner;
+        else
+            ++trailing;
+    }
+    out.reserve(out.size() + text.size() + inner + trailing);
+    for (std::size_t g = 0; g < inner; ++g) {
+        out.append(text.substr(g * 10, 10));
+        out.push_back(' ');
+    }
+    out.append(text.substr(inner * 10));
+    out.append(trailing, ' ');
+}
+
+std::string GroupByTen(std::string_view text)
+{
+    std::string out;
+    AppendGroupByTen(out, text);
+    return out;
+}
+
+void WriteEmbl(const SeqUnit& entry, LineSink& out, const Tags& tags)
+{
+    std::string line;
+    identityLine(line, tags.Id, "  ", entry.Name);
+    out.Line(line);
+    if (entry.Info.empty() || !BeginsWith(entry.Info.front(), tags.Xx))
+        out.Line(tags.Xx);
+    for (const std::string& info : entry.Info)
+        out.Line(info);
+    // An entry cut short before its sequence header still gets one.
+    if (entry.Info.empty() || !isSqLine(entry.Info.back(), tags))
+        out.Line(tags.Sq);
+
+    const std::string_view letters(entry.Sequence);
+    for (std::size_t pos = 0; pos < letters.size(); pos += kEmblLetters) {
+        const std::string_view part = letters.substr(pos, kEmblLetters);
+        line.assign(kMargin);
+        AppendGroupByTen(line, part);
+        line.append(kMargin);
+        appendNumber(line, pos + part.size());
+        out.Line(line);
+    }
+    out.Line(tags.End);
+}
+
+void WriteSeq(const SeqUnit& entry, LineSink& out, const Tags& tags)
+{
+    std::string line;
+    identityLine(line, tags.Id, "  ", entry.Name);
+    out.Line(line);
+    if (!entry.Info.empty() && isSqLine(entry.Info.back(), tags))
+        out.Line(entry.Info.back());
+    else
+        out.Line(tags.Sq);
+    plainLetterLines(entry.Sequence, out);
+    out.Line(tags.End);
+}
+
+void WriteFasta(const SeqUnit& entry, LineSink& out, const Tags& tags)
+{
+    std::string line;
+    identityLine(line, tags.Fasta, "", entry.Name);
+    out.Line(line);
+    plainLetterLines(entry.Sequence, out);
+}
+
+Layout ChooseLayout(const SeqUnit& entry, std::int16_t choice)
+{
+    switch (choice) {
+    case ChoiceEmbl:
+        return Layout::Embl;
+    case ChoiceSeq:
+        return Layout::Seq;
+    case ChoiceFasta:
+        return Layout::Fasta;
+    case ChoiceSource:
+        switch (entry.FileFormat) {
+        case FormatEmbl:
+            return Layout::Embl;
+        case FormatFasta:
+            return Layout::Fasta;
+        case FormatSeq:
+            return Layout::Seq;
+        case FormatText:
+            if (entry.Type == KindEmbl)
+                return Layout::Embl;
+            if (entry.Type == KindFasta)
+                return Layout::Fasta;
+            return Layout::None;
+        default:
+            return Layout::None;
+        }
+    default:
+        return Layout::None;
+    }
+}
+
+bool BuildFileText(const SeqUnit& entry, std::int16_t choice, LineSink& out, const Tags& tags)
+{
+    switch (ChooseLayout(entry, choice)) {
+    case Layout::Embl:
+        WriteEmbl(entry, out, tags);
+        return true;
+    case Layout::Seq:
+        WriteSeq(entry, out, tags);
+        return true;
+    case Layout::Fasta:
+        WriteFasta(entry, out, tags);
+        return true;
+    case Layout::None:
+        break;
+    }
+    return false;
+}
+
+}  // namespace seq

@@ -1,0 +1,70 @@
+// The writers: one entry rendered as the lines of an output layout.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "seq/SeqUnit.h"
+
+namespace seq {
+
+// Where the writers put their lines: one call per line, without a line end.
+class LineSink {
+public:
+    virtual ~LineSink() = default;
+    virtual void Line(std::string_view text) = 0;
+};
+
+// Collects the lines as strings.
+class LineListSink : public LineSink {
+public:
+    void Line(std::string_view text) override { lines.emplace_back(text); }
+    std::vector<std::string> lines;
+};
+
+// Renders the lines straight into file bytes, CR LF after each line. With a
+// flush function, the buffer is handed over whenever it passes `flushAt`
+// bytes, so a large save needs no copy of the whole file in memory.
+class FileTextSink : public LineSink {
+public:
+    FileTextSink() = default;
+    FileTextSink(std::function<void(std::string_view)> flush, std::size_t flushAt)
+        : flush_(std::move(flush)), flushAt_(flushAt)
+    {
+    }
+    void Line(std::string_view text) override;
+    // Hands over what is still buffered (with a flush function).
+    void Flush();
+    std::string& Buffer() { return buffer_; }
+
+private:
+    std::string buffer_;
+    std::function<void(std::string_view)> flush_;
+    std::size_t flushAt_ = 0;
+};
+
+// Inserts blanks after each group of ten letters: a text of n letters
+// (n >= 1) gets floor((n - 1) / 9) blanks, one after each complete group and
+// the rest at the end. Fewer than ten letters come back unchanged.
+std::string GroupByTen(std::string_view text);
+void AppendGroupByTen(std::string& out, std::string_view text);
+
+void WriteEmbl(const SeqUnit& entry, LineSink& out, const Tags& tags = {});
+void WriteSeq(const SeqUnit& entry, LineSink& out, const Tags& tags = {});
+void WriteFasta(const SeqUnit& entry, LineSink& out, const Tags& tags = {});
+
+enum class Layout { None, Embl, Seq, Fasta };
+
+// Which writer an output choice (1 to 4) takes for an entry: choices 1 to 3
+// name the layout; choice 4 takes the entry's source format, and for a text
+// file its kind; anything else, and a new entry under choice 4, none.
+Layout ChooseLayout(const SeqUnit& entry, std::int16_t choice);
+
+// Renders an entry for an output choice; returns false when no writer applies.
+bool BuildFileText(const SeqUnit& entry, std::int16_t choice, LineSink& out, const Tags& tags = {});
+
+}  // namespace seq
