@@ -1,0 +1,43 @@
+// Saving entries into one file as they are rendered.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "seq/OutputFile.h"
+#include "seq/SeqUnit.h"
+#include "seq/Writers.h"
+
+namespace seq {
+
+// Renders lines into a buffer that goes to an open OutputFile every few
+// megabytes, so a large save holds no copy of the whole file in memory. Once a
+// write has failed, later lines are dropped and Finish reports the failure;
+// the old file stays as it was (see OutputFile).
+class EntryFileWriter {
+public:
+    static constexpr std::size_t kFlushAt = std::size_t(4) << 20;
+
+    explicit EntryFileWriter(OutputFile& file, std::size_t flushAt = kFlushAt);
+
+    // Renders one entry for an output choice; false when no writer applies.
+    bool Add(const SeqUnit& entry, std::int16_t choice, const Tags& tags = {});
+    // Where lines of a text already built go (CR LF is added to each).
+    LineSink& Sink() { return sink_; }
+    // False once a write has failed.
+    bool Ok() const { return ok_; }
+    // Writes what is still buffered and commits the file.
+    bool Finish();
+    const std::string& Reason() const { return file_.Reason(); }
+
+private:
+    void write(std::string_view bytes);
+
+    OutputFile& file_;
+    bool ok_ = true;
+    FileTextSink sink_;
+};
+
+}  // namespace seq
