@@ -194,13 +194,18 @@ ReadStatus ReadFile(const std::string& path, std::uint8_t formatCode, EntryList&
             *reason = std::strerror(err);
         return ReadStatus::Failed;
     };
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opening a named pipe waits for a writer; without O_NONBLOCK a pipe that
+    // nobody writes to would hang the window. Reads block again once open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return fail(errno);
     struct FdCloser {
         int fd;
         ~FdCloser() { ::close(fd); }
     } closer{fd};
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return fail(errno);
 
     struct stat st {};
     if (::fstat(fd, &st) != 0)

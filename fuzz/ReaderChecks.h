@@ -1,0 +1,359 @@
+// What must hold for any bytes given to the reader, checked by the fuzzer
+// (fuzz_reader.cpp) and by the regression test that replays what it found
+// (tests/seq/test_fuzz_regressions.cpp).
+//
+// The input: byte 0 picks the format code (0 to 7, so codes outside 1 to 4
+// are tried too), byte 1 seeds the block sizes the text is fed in, the rest is
+// the text. The checks:
+//  - reading in blocks of any size gives what reading it whole gives, and what
+//    a plain line-list reading of the same rules gives;
+//  - a failed read appends nothing; entries already in the list stay;
+//  - letters are only A C G T N; names hold no line break and no leading
+//    blank; a FASTA entry's Info is "SQ";
+//  - every entry rendered with each output choice (1 to 4) reads back to the
+//    same name and letters, with the Info the layout keeps, and writing what
+//    was read back gives the same bytes again;
+//  - a whole file of one layout reads back to all its entries, in order;
+//  - GroupByTen agrees with the growing-length loop done the slow way.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "seq/Letters.h"
+#include "seq/Reader.h"
+#include "seq/SeqUnit.h"
+#include "seq/Writers.h"
+
+namespace fuzzcheck {
+
+// The grouping done literally: blank i goes in before the character at
+// position 11 * i (1-based), or at the end when the copy is shorter, for as
+// long as the copy's current length / 10 is at least i.
+inline std::string SlowGroupByTen(std::string_view text)
+{
+    std::string copy(text);
+    for (std::size_t i = 1; copy.size() / 10 >= i; ++i) {
+        if (copy.size() >= 11 * i)
+            copy.insert(11 * i - 1, 1, ' ');
+        else
+            copy.push_back(' ');
+    }
+    return copy;
+}
+
+// The reader's rules over a list of lines, one line at a time, the way the
+// rules are told: no blocks, no carried lines.
+inline seq::ReadStatus SlowRead(std::string_view text, std::uint8_t code, seq::EntryList& out)
+{
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\0')
+            return seq::ReadStatus::Failed;
+        if (text[i] == '\r' || text[i] == '\n') {
+            lines.push_back(text.substr(start, i - start));
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < text.size())
+        lines.push_back(text.substr(start));
+
+    const seq::Tags tags;
+    enum { Id, Info, Sq } mode = Id;
+    int kind = 0;
+    std::string letters;
+    seq::EntryList entries;
+    auto begins = [](std::string_view line, std::string_view tag) {
+        return line.size() >= tag.size() && line.substr(0, tag.size()) == tag;
+    };
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const std::string_view line = lines[n];
+        bool again = true;
+        while (again) {
+            again = false;
+            if (mode == Id) {
+                const bool embl = begins(line, tags.Id);
+                if (!embl && !begins(line, tags.Fasta))
+                    break;
+                auto e = seq::NewEntry();
+                kind = embl ? 1 : 2;
+                e->Type = static_cast<std::uint8_t>(kind);
+                e->FileFormat = code;
+                std::string_view rest = line.substr(embl ? tags.Id.size() : tags.Fasta.size());
+                while (!rest.empty() && static_cast<unsigned char>(rest[0]) <= 32)
+                    rest.remove_prefix(1);
+                e->Name = std::string(rest);
+                if (!embl)
+                    e->Info.emplace_back(tags.Sq);
+                letters.clear();
+                entries.push_back(std::move(e));
+                mode = embl ? Info : Sq;
+            } else if (mode == Info) {
+                entries.back()->Info.emplace_back(line);
+                if (begins(line, tags.Sq))
+                    mode = Sq;
+            } else if (kind == 1) {
+                if (begins(line, tags.End)) {
+                    entries.back()->Sequence = letters;
+                    mode = Id;
+                } else {
+                    letters += seq::CleanSequence(line, 0);
+                }
+            } else {
+                if (begins(line, tags.Fasta)) {
+                    entries.back()->Sequence = letters;
+                    mode = Id;
+                    again = true;
+                } else {
+                    letters += seq::CleanSequence(line, 0);
+                    if (n + 1 == lines.size())
+                        entries.back()->Sequence = letters;
+                }
+            }
+        }
+    }
+    for (auto& e : entries)
+        out.push_back(std::move(e));
+    return kind == 1 && mode != Id ? seq::ReadStatus::Unfinished : seq::ReadStatus::Complete;
+}
+
+inline std::string Describe(const seq::SeqUnit& e)
+{
+    std::string s = "{Name \"" + e.Name + "\" Type " + std::to_string(e.Type) + " FileFormat " +
+                    std::to_string(e.FileFormat) + " Info [";
+    for (const auto& line : e.Info)
+        s += "\"" + line + "\" ";
+    return s + "] Sequence " + e.Sequence + "}";
+}
+
+inline bool Same(const seq::SeqUnit& a, const seq::SeqUnit& b)
+{
+    return a.Name == b.Name && a.Type == b.Type && a.FileFormat == b.FileFormat && a.Info == b.Info &&
+           a.Sequence == b.Sequence;
+}
+
+inline std::string CompareLists(const seq::EntryList& got, const seq::EntryList& want, const char* what)
+{
+    if (got.size() != want.size())
+        return std::string(what) + ": " + std::to_string(got.size()) + " entries instead of " +
+               std::to_string(want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        if (!Same(*got[i], *want[i]))
+            return std::string(what) + ": entry " + std::to_string(i) + " is " + Describe(*got[i]) +
+                   " instead of " + Describe(*want[i]);
+    }
+    return {};
+}
+
+// What an entry written in `layout` reads back as, with the same format code.
+inline seq::SeqUnit ExpectedReadBack(const seq::SeqUnit& e, seq::Layout layout)
+{
+    const seq::Tags tags;
+    seq::SeqUnit want;
+    // The identity line puts blanks (EMBL-style, seq) or nothing (FASTA)
+    // between the tag and the name; the reader drops leading blanks either way.
+    std::string_view name(e.Name);
+    while (!name.empty() && static_cast<unsigned char>(name[0]) <= 32)
+        name.remove_prefix(1);
+    want.Name = std::string(name);
+    want.FileFormat = e.FileFormat;
+    want.Sequence = e.Sequence;
+    switch (layout) {
+    case seq::Layout::Embl:
+        want.Type = seq::KindEmbl;
+        if (e.Info.empty() || !seq::BeginsWith(e.Info.front(), tags.Xx))
+            want.Info.emplace_back(tags.Xx);
+        want.Info.insert(want.Info.end(), e.Info.begin(), e.Info.end());
+        if (e.Info.empty() || !seq::BeginsWith(e.Info.back(), tags.Sq))
+            want.Info.emplace_back(tags.Sq);
+        break;
+    case seq::Layout::Seq:
+        want.Type = seq::KindEmbl;
+        want.Info.emplace_back(!e.Info.empty() && seq::BeginsWith(e.Info.back(), tags.Sq) ? e.Info.back()
+                                                                                          : std::string(tags.Sq));
+        break;
+    case seq::Layout::Fasta:
+        want.Type = seq::KindFasta;
+        want.Info.emplace_back(tags.Sq);
+        break;
+    case seq::Layout::None:
+        break;
+    }
+    return want;
+}
+
+inline std::string Render(const seq::EntryList& entries, std::int16_t choice)
+{
+    seq::FileTextSink sink;
+    for (const auto& e : entries)
+        seq::BuildFileText(*e, choice, sink);
+    return sink.Buffer();
+}
+
+inline std::string CheckReadEntries(const seq::EntryList& entries, std::uint8_t code)
+{
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const seq::SeqUnit& e = *entries[i];
+        const std::string where = "entry " + std::to_string(i) + " " + Describe(e) + ": ";
+        for (char c : e.Sequence) {
+            if (c != 'A' && c != 'C' && c != 'G' && c != 'T' && c != 'N')
+                return where + "a letter other than A C G T N";
+        }
+        if (e.Type != seq::KindEmbl && e.Type != seq::KindFasta)
+            return where + "a kind other than 1 and 2";
+        if (e.FileFormat != code)
+            return where + "not the file's format code";
+        if (e.Name.find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
+            return where + "a line break or zero byte in the name";
+        if (!e.Name.empty() && static_cast<unsigned char>(e.Name[0]) <= 32)
+            return where + "a name beginning with a blank";
+        if (e.Type == seq::KindFasta && (e.Info.size() != 1 || e.Info[0] != "SQ"))
+            return where + "a FASTA entry whose Info is not \"SQ\"";
+        for (std::size_t k = 0; k < e.Info.size(); ++k) {
+            if (e.Info[k].find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
+                return where + "a line break or zero byte in Info";
+            if (e.Type == seq::KindEmbl && k + 1 < e.Info.size() && seq::BeginsWith(e.Info[k], "SQ"))
+                return where + "an \"SQ\" line before the end of Info";
+        }
+    }
+    return {};
+}
+
+inline std::string CheckWriters(const seq::EntryList& entries, std::uint8_t code)
+{
+    for (std::int16_t choice = 1; choice <= 4; ++choice) {
+        const std::string c = "choice " + std::to_string(choice) + ": ";
+        seq::EntryList expected;
+        std::vector<seq::Layout> layouts;
+        for (const auto& e : entries) {
+            const seq::Layout layout = seq::ChooseLayout(*e, choice);
+            // Each entry alone.
+            seq::FileTextSink one;
+            const bool written = seq::BuildFileText(*e, choice, one);
+            if (written != (layout != seq::Layout::None))
+                return c + "BuildFileText disagrees with ChooseLayout";
+            if (!written) {
+                if (!one.Buffer().empty())
+                    return c + "an entry with no layout wrote bytes";
+                continue;
+            }
+            const std::string& bytes = one.Buffer();
+            if (bytes.size() < 2 || bytes.compare(bytes.size() - 2, 2, "\r\n") != 0)
+                return c + "the text does not end with CR LF";
+            seq::EntryList back;
+            const seq::ReadStatus status = seq::ReadText(bytes, code, back);
+            if (status != seq::ReadStatus::Complete)
+                return c + "a written entry does not read back completely: " + Describe(*e);
+            seq::EntryList want;
+            want.push_back(std::make_unique<seq::SeqUnit>(ExpectedReadBack(*e, layout)));
+            std::string err = CompareLists(back, want, (c + "entry read back").c_str());
+            if (!err.empty())
+                return err;
+            // What was read back writes the same bytes again.
+            seq::FileTextSink again;
+            if (!seq::BuildFileText(*back[0], choice, again) || again.Buffer() != bytes)
+                return c + "writing the read-back entry gives other bytes: " + Describe(*e);
+            expected.push_back(std::move(want[0]));
+            layouts.push_back(layout);
+        }
+        // The whole file. A FASTA entry runs to the next ">" line, so under
+        // the per-entry choice an EMBL-style or seq entry right after a FASTA
+        // one is read as FASTA letters: that file does not read back.
+        bool separable = true;
+        for (std::size_t i = 1; i < layouts.size(); ++i) {
+            if (layouts[i - 1] == seq::Layout::Fasta && layouts[i] != seq::Layout::Fasta)
+                separable = false;
+        }
+        if (!separable)
+            continue;
+        const std::string whole = Render(entries, choice);
+        seq::EntryList back;
+        if (seq::ReadText(whole, code, back) != seq::ReadStatus::Complete)
+            return c + "the written file does not read back completely";
+        std::string err = CompareLists(back, expected, (c + "file read back").c_str());
+        if (!err.empty())
+            return err;
+    }
+    return {};
+}
+
+// Feeds `text` in blocks whose sizes follow a small generator seeded by `seed`.
+inline seq::ReadStatus ReadInBlocks(std::string_view text, std::uint8_t code, std::uint8_t seed, seq::EntryList& out)
+{
+    seq::Reader reader(code);
+    if (seed & 1)
+        reader.SetRemainingHint(text.size());
+    std::uint32_t state = seed * 2654435761u + 1;
+    const std::size_t maxBlock = (seed >> 1) % 16 + 1;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        state = state * 1103515245u + 12345u;
+        const std::size_t n = std::min<std::size_t>(text.size() - pos, (state >> 16) % maxBlock + 1);
+        reader.Feed(text.data() + pos, n);
+        pos += n;
+    }
+    return reader.Finish(out);
+}
+
+// Runs every check on one input. Returns an empty string, or what went wrong.
+inline std::string CheckInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 2)
+        return {};
+    const std::uint8_t code = data[0] & 7;
+    const std::uint8_t seed = data[1];
+    const std::string_view text(reinterpret_cast<const char*>(data + 2), size - 2);
+
+    // Entries already listed stay, whatever the file holds.
+    seq::EntryList whole;
+    whole.push_back(seq::NewEntry());
+    whole.back()->Name = "listed before";
+    const seq::ReadStatus status = seq::ReadText(text, code, whole);
+    if (whole.empty() || whole[0]->Name != "listed before")
+        return "an entry listed before the read was changed";
+    if (status == seq::ReadStatus::Failed && whole.size() != 1)
+        return "a failed read appended entries";
+    whole.erase(whole.begin());
+
+    seq::EntryList blocks;
+    if (ReadInBlocks(text, code, seed, blocks) != status)
+        return "reading in blocks gives another status";
+    std::string err = CompareLists(blocks, whole, "read in blocks");
+    if (!err.empty())
+        return err;
+
+    seq::EntryList slow;
+    if (SlowRead(text, code, slow) != status)
+        return "the line-list reading gives another status";
+    err = CompareLists(whole, slow, "against the line-list reading");
+    if (!err.empty())
+        return err;
+
+    err = CheckReadEntries(whole, code);
+    if (!err.empty())
+        return err;
+    err = CheckWriters(whole, code);
+    if (!err.empty())
+        return err;
+
+    // The grouping, on the raw bytes and on the letters read.
+    const std::string_view sample = text.substr(0, std::min<std::size_t>(text.size(), 400));
+    for (std::string_view t : {sample, sample.substr(0, seed % 128)}) {
+        if (seq::GroupByTen(t) != SlowGroupByTen(t))
+            return "GroupByTen of " + std::to_string(t.size()) + " bytes differs from the slow loop";
+    }
+    for (const auto& e : whole) {
+        const std::string_view letters = std::string_view(e->Sequence).substr(0, 2000);
+        if (seq::GroupByTen(letters) != SlowGroupByTen(letters))
+            return "GroupByTen of " + std::to_string(letters.size()) + " letters differs from the slow loop";
+    }
+    return {};
+}
+
+}  // namespace fuzzcheck
