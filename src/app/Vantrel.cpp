@@ -1,6 +1,7 @@
 #include "Vantrel.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <exception>
 
 #include "Unit1.h"
@@ -12,6 +13,8 @@
 void CreateWindows()
 {
     forms::InstallFontSubstitutes();
+    Q_INIT_RESOURCE(vantrel);  // the resources live in a static library
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vantrel16.png")));
     Form1 = new TForm1;
     Form2 = new TForm2;
     AboutBox = new TAboutBox;
