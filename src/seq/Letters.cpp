@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace seq {
 namespace {
 
@@ -42,19 +46,63 @@ bool IsSequenceLetter(unsigned char c)
     return tables().keep[c] != 0;
 }
 
+namespace {
+// The length of the longest start of `text` made only of A, C, G, T and N:
+// such letters are kept as they are in mode 0.
+std::size_t plainPrefix(std::string_view text)
+{
+    const char* p = text.data();
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i a = _mm_set1_epi8('A'), c = _mm_set1_epi8('C'), g = _mm_set1_epi8('G'),
+                  t = _mm_set1_epi8('T'), nn = _mm_set1_epi8('N');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i ok = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(v, c)),
+                         _mm_or_si128(_mm_cmpeq_epi8(v, g), _mm_cmpeq_epi8(v, t))),
+            _mm_cmpeq_epi8(v, nn));
+        if (_mm_movemask_epi8(ok) != 0xffff)
+            break;
+    }
+#endif
+    for (; i < n; ++i) {
+        const char ch = p[i];
+        if (ch != 'A' && ch != 'C' && ch != 'G' && ch != 'T' && ch != 'N')
+            break;
+    }
+    return i;
+}
+}  // namespace
+
 void AppendClean(std::string& out, std::string_view text, std::int16_t mode)
 {
+    if (mode != 1) {
+        // Lines of upper-case letters only (the usual FASTA line) go in whole.
+        const std::size_t plain = plainPrefix(text);
+        out.append(text.data(), plain);
+        text.remove_prefix(plain);
+        if (text.empty())
+            return;
+    }
+    // The rest goes through the tables into a small buffer, so that the
+    // letters are written once (growing `out` by resize would first fill it
+    // with zeros).
     const LetterTables& t = tables();
     const auto& map = mode == 1 ? t.complement : t.plain;
-    const std::size_t old = out.size();
-    out.resize(old + text.size());
-    char* d = out.data() + old;
-    for (char ch : text) {
-        auto c = static_cast<unsigned char>(ch);
-        *d = map[c];
-        d += t.keep[c];
+    char buffer[1024];
+    while (!text.empty()) {
+        const std::size_t take = std::min(text.size(), sizeof buffer);
+        char* d = buffer;
+        for (std::size_t i = 0; i < take; ++i) {
+            auto c = static_cast<unsigned char>(text[i]);
+            *d = map[c];
+            d += t.keep[c];
+        }
+        out.append(buffer, static_cast<std::size_t>(d - buffer));
+        text.remove_prefix(take);
     }
-    out.resize(static_cast<std::size_t>(d - out.data()));
 }
 
 std::string CleanSequence(std::string_view text, std::int16_t mode)

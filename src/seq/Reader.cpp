@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "seq/Letters.h"
 
@@ -17,8 +22,77 @@ namespace seq {
 namespace {
 // Letters of one entry beyond this size reserve room for the rest of the file
 // at once, so a single huge entry never holds two copies while it grows.
-constexpr std::size_t kBigEntry = std::size_t(8) << 20;
+constexpr std::size_t kBigEntry = std::size_t(1) << 20;
+// Room left over after a big entry beyond this (and an eighth of its size)
+// is given back by a copy of the letters.
+constexpr std::size_t kBigSlack = std::size_t(8) << 20;
 constexpr std::size_t kBlock = std::size_t(4) << 20;
+
+// Holding a big file's entries means touching hundreds of megabytes of fresh
+// memory, and on some systems faulting that in page by page costs more than
+// reading the file. Where the system backs memory with huge pages only on
+// request, ask for them for the letters.
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
+constexpr std::uint64_t kBigFile = std::uint64_t(32) << 20;
+
+void adviseHugePages(const void* start, std::size_t size)
+{
+#ifdef MADV_HUGEPAGE
+    auto begin = reinterpret_cast<std::uintptr_t>(start);
+    auto end = begin + size;
+    begin = (begin + kHugePage - 1) & ~(std::uintptr_t(kHugePage) - 1);
+    end &= ~(std::uintptr_t(kHugePage) - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)start;
+    (void)size;
+#endif
+}
+
+// While a big file is read, the heap grows in steps of about the file's size
+// (instead of many small ones), and each new step is advised for huge pages
+// before most of it is touched. Only the C library's main heap is handled;
+// elsewhere this does nothing.
+class BigReadHeap {
+public:
+    explicit BigReadHeap(std::uint64_t fileSize)
+    {
+#if defined(__GLIBC__) && defined(M_TOP_PAD)
+        if (fileSize < kBigFile)
+            return;
+        const std::uint64_t pad = std::min<std::uint64_t>(fileSize, std::uint64_t(1) << 30);
+        active_ = ::mallopt(M_TOP_PAD, static_cast<int>(pad)) == 1;
+        end_ = static_cast<char*>(::sbrk(0));
+#else
+        (void)fileSize;
+#endif
+    }
+    BigReadHeap(const BigReadHeap&) = delete;
+    BigReadHeap& operator=(const BigReadHeap&) = delete;
+    ~BigReadHeap()
+    {
+#if defined(__GLIBC__) && defined(M_TOP_PAD)
+        if (active_)
+            ::mallopt(M_TOP_PAD, kDefaultTopPad);
+#endif
+    }
+    // Called between blocks: advises what the heap gained since the last call.
+    void Grown()
+    {
+        if (!active_)
+            return;
+        char* now = static_cast<char*>(::sbrk(0));
+        if (now != reinterpret_cast<char*>(-1) && now > end_)
+            adviseHugePages(end_, static_cast<std::size_t>(now - end_));
+        end_ = now;
+    }
+
+private:
+    static constexpr int kDefaultTopPad = 128 * 1024;
+    bool active_ = false;
+    char* end_ = nullptr;
+};
 
 std::string_view trimLeft(std::string_view s)
 {
@@ -167,13 +241,23 @@ void Reader::appendLetters(std::string_view text)
     if (need > letters_.capacity() && letters_.capacity() >= kBigEntry && remaining_ > 0) {
         // A big entry: make room for everything that can still come.
         letters_.reserve(std::max(need, letters_.size() + text.size() + static_cast<std::size_t>(remaining_)));
+        adviseHugePages(letters_.data() + letters_.size(), letters_.capacity() - letters_.size());
     }
     AppendClean(letters_, text, 0);
 }
 
 void Reader::storeLetters()
 {
-    if (letters_.capacity() > kBigEntry && letters_.capacity() - letters_.size() > letters_.size() / 8 + kBigEntry)
+    if (letters_.size() < kBigEntry) {
+        // A small entry gets a copy of exactly its size and the buffer is
+        // kept for the next one: moving the buffer out would leave each entry
+        // with the slack of its growth by doubling (up to twice its letters)
+        // and cost a fresh run of reallocations per entry.
+        entries_.back()->Sequence = std::string(letters_);
+        letters_.clear();
+        return;
+    }
+    if (letters_.capacity() - letters_.size() > letters_.size() / 8 + kBigSlack)
         letters_.shrink_to_fit();
     entries_.back()->Sequence = std::move(letters_);
     letters_ = std::string();
@@ -219,6 +303,7 @@ ReadStatus ReadFile(const std::string& path, std::uint8_t formatCode, EntryList&
         Reader reader(formatCode, tags);
         if (S_ISREG(st.st_mode))
             reader.SetRemainingHint(static_cast<std::uint64_t>(st.st_size));
+        BigReadHeap heap(S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0);
         std::vector<char> block(kBlock);
         for (;;) {
             const ssize_t n = ::read(fd, block.data(), block.size());
@@ -234,6 +319,7 @@ ReadStatus ReadFile(const std::string& path, std::uint8_t formatCode, EntryList&
                     *reason = "the file holds a zero byte: it is not a text file";
                 return ReadStatus::Failed;
             }
+            heap.Grown();
         }
         return reader.Finish(out);
     } catch (const std::bad_alloc&) {

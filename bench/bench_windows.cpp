@@ -1,0 +1,82 @@
+// The main window's grid, offscreen, timed inside the process: the entries of
+// a file are read once, then the grid is rebuilt with RefreshGrid and
+// scrolled to its end (painted), once as after "Add file" and then again
+// several times; prints the first time and the median and worst of the rest.
+//
+//   bench_windows [--runs N] FILE
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/Unit1.h"
+#include "app/Vantrel.h"
+#include "seq/FileName.h"
+
+namespace {
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int runs = 4;
+    std::string path;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--runs" && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else
+            path = a;
+    }
+    if (path.empty()) {
+        std::fprintf(stderr, "usage: bench_windows [--runs N] FILE\n");
+        return 2;
+    }
+    QApplication app(argc, argv);
+    CreateWindows();
+    Form1->show();
+    QApplication::processEvents();
+
+    QElapsedTimer timer;
+    timer.start();
+    if (!Form1->LoadFile(path, seq::FormatCodeForExtension(seq::FileExtension(path, -1)))) {
+        std::fprintf(stderr, "bench_windows: cannot read %s completely\n", path.c_str());
+        return 1;
+    }
+    const double loadMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+
+    std::vector<double> times;
+    for (int r = 0; r < runs; ++r) {
+        timer.restart();
+        Form1->RefreshGrid();
+        Form1->StringGrid1->scrollToBottom();
+        Form1->StringGrid1->viewport()->repaint();
+        QApplication::processEvents();
+        times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
+    const auto* bar = Form1->StringGrid1->verticalScrollBar();
+    const bool atEnd = bar->value() == bar->maximum() && bar->maximum() > 0;
+    std::printf("entries %zu rows %d\n", Form1->Entries.size(), Form1->StringGrid1->RowCount());
+    std::printf("load_ms %.1f\n", loadMs);
+    // The first rebuild after the entries were read is the one a user waits
+    // for after "Add file"; the later ones rebuild a grid that had held them.
+    std::printf("grid_first_ms %.1f scrolled_to_end %s\n", times.front(), atEnd ? "yes" : "no");
+    std::vector<double> later(times.begin() + 1, times.end());
+    if (!later.empty())
+        std::printf("grid_again_ms median %.1f max %.1f runs %zu\n", Median(later),
+                    *std::max_element(later.begin(), later.end()), later.size());
+    std::fflush(stdout);
+    // The windows and the million entries are left to the end of the process.
+    std::_Exit(0);
+}

@@ -1,0 +1,807 @@
+#!/usr/bin/env python3
+"""Vantrel side by side with the peers, in one run.
+
+Builds a Release binary in build-bench/, makes the data once (bench/data/),
+runs every job with Vantrel and each peer in turn (A B A B ...) after one
+warm-up round, checks every output, and writes bench/RESULTS.md.
+
+    bench/run [--quick] [--runs N] [--only JOB,...] [--no-profile] [--no-build]
+
+--quick runs on data at a fifth of the size with the growth table shrunk
+alike, and writes bench/data/RESULTS-quick.md instead of bench/RESULTS.md.
+"""
+import argparse
+import datetime
+import hashlib
+import json
+import os
+import platform
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.dirname(HERE)
+BUILD = os.path.join(REPO, "build-bench")
+DATA = os.path.join(HERE, "data")
+VANTREL = os.path.join(BUILD, "src", "app", "vantrel")
+BENCH_BIN = os.path.join(BUILD, "bench")
+SEED = 1
+# Debian's interpreter: it is the one that sees python3-biopython.
+PYTHON = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
+BIO = [PYTHON, os.path.join(HERE, "bio_peer.py")]
+
+MB = 1e6
+
+
+def rel(path):
+    """A path as shown in the results: relative to the repository."""
+    try:
+        r = os.path.relpath(path, REPO)
+    except ValueError:
+        return path
+    return path if r.startswith("..") else r
+
+
+def log(*args):
+    print(*args, flush=True)
+
+
+def sh(cmd, **kw):
+    return subprocess.run(cmd, check=True, text=True, **kw)
+
+
+def output_of(cmd):
+    try:
+        r = subprocess.run(cmd, capture_output=True, text=True, timeout=60)
+        return (r.stdout + r.stderr).strip()
+    except (OSError, subprocess.SubprocessError):
+        return ""
+
+
+# ---------------------------------------------------------------- building
+
+def build(log_path):
+    os.makedirs(BUILD, exist_ok=True)
+    conf = ["cmake", "-S", REPO, "-B", BUILD, "-DCMAKE_BUILD_TYPE=Release",
+            "-DVANTREL_TESTS=OFF", "-DVANTREL_BENCH=ON"]
+    if shutil.which("ccache"):
+        conf.append("-DCMAKE_CXX_COMPILER_LAUNCHER=ccache")
+    targets = ["vantrel", "bench_load", "bench_check", "bench_windows"]
+    if os.path.exists(os.path.join(HERE, "bench_edit.cpp")):
+        targets.append("bench_edit")
+    jobs = str(os.cpu_count() or 2)
+    with open(log_path, "w") as out:
+        for cmd in (conf, ["cmake", "--build", BUILD, "-j", jobs, "--target"] + targets):
+            out.write("$ " + " ".join(cmd) + "\n")
+            out.flush()
+            r = subprocess.run(cmd, stdout=out, stderr=subprocess.STDOUT)
+            if r.returncode != 0:
+                out.close()
+                with open(log_path) as f:
+                    sys.stderr.write(f.read()[-4000:])
+                sys.exit("bench/run: the build failed (see %s)" % log_path)
+    return targets
+
+
+# ---------------------------------------------------------------- data
+
+def data_dir(scale, files):
+    """Makes the data at `scale` once; returns its folder."""
+    folder = os.path.join(DATA, "scale-%g" % scale)
+    with open(os.path.join(HERE, "gen_data.cpp"), "rb") as f:
+        stamp = hashlib.sha1(f.read()).hexdigest() + " seed %d scale %g" % (SEED, scale)
+    stamp_path = os.path.join(folder, "STAMP")
+    have = open(stamp_path).read().split("\n") if os.path.exists(stamp_path) else []
+    if have and have[0] == stamp and all(os.path.exists(os.path.join(folder, f)) for f in files):
+        return folder
+    if not have or have[0] != stamp:
+        shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder, exist_ok=True)
+    missing = [f for f in files if not os.path.exists(os.path.join(folder, f))]
+    log("making data at scale %g: %s" % (scale, " ".join(missing)))
+    t = time.perf_counter()
+    env = dict(os.environ, VANTREL_BENCH_BUILD=BUILD)
+    sh([os.path.join(HERE, "gen_data"), "--seed", str(SEED), "--scale", "%g" % scale, folder] + missing, env=env)
+    log("  done in %.1f s" % (time.perf_counter() - t))
+    with open(stamp_path, "w") as f:
+        f.write(stamp + "\n")
+    return folder
+
+
+_reference = {}
+
+
+def check_file(path):
+    """entries, letters and digest of a sequence file (bench_check)."""
+    r = subprocess.run([os.path.join(BENCH_BIN, "bench_check"), path], capture_output=True, text=True)
+    m = re.search(r"entries (\d+) letters (\d+) digest (\w+)", r.stdout)
+    if r.returncode != 0 or not m:
+        return None
+    return int(m.group(1)), int(m.group(2)), m.group(3)
+
+
+def reference(path):
+    if path not in _reference:
+        _reference[path] = check_file(path)
+    return _reference[path]
+
+
+# ---------------------------------------------------------------- tools
+
+class Tool:
+    """One program of a job. `argv(inp, out)` gives the command; `check`
+    says how its result is checked: "letters" (the output file's letters
+    equal the input's), or a function of (stdout, out, ref) giving an error
+    text or None."""
+
+    def __init__(self, name, argv, shown, check="letters", vantrel=False, output=True):
+        self.name = name
+        self.argv = argv
+        self.shown = shown
+        self.check = check
+        self.vantrel = vantrel
+        self.output = output
+
+
+def shell_cat(inp, out):
+    return ["sh", "-c", 'cat "$0" > "$1"', inp, out]
+
+
+def counts_check(pattern):
+    def check(stdout, out, ref):
+        text = stdout
+        if out and os.path.exists(out):
+            with open(out, errors="replace") as f:
+                text += "\n" + f.read(4096)
+        m = re.search(pattern, text, re.M)
+        if not m:
+            return "no count in its output"
+        got = [int(g.replace(",", "")) for g in m.groups()]
+        want = [ref[0], ref[1]][:len(got)]
+        if got != want:
+            return "counted %s, the file holds %s" % (got, want)
+        return None
+    return check
+
+
+def vantrel_convert(fmt):
+    return Tool("vantrel", lambda i, o: [VANTREL, "--convert", fmt, o, i],
+                "build-bench/src/app/vantrel --convert %s OUT IN" % fmt, vantrel=True)
+
+
+SEQKIT_W100 = Tool("seqkit seq -w 100", lambda i, o: ["seqkit", "seq", "-w", "100", i, "-o", o],
+                   "seqkit seq -w 100 IN -o OUT")
+SEQRET_FASTA = Tool("seqret fasta", lambda i, o: ["seqret", "-auto", "-sequence", i, "-outseq", o,
+                                                 "-osformat", "fasta"],
+                    "seqret -auto -sequence IN -outseq OUT -osformat fasta")
+SEQRET_EMBL = Tool("seqret embl", lambda i, o: ["seqret", "-auto", "-sequence", i, "-outseq", o,
+                                               "-osformat", "embl"],
+                   "seqret -auto -sequence IN -outseq OUT -osformat embl")
+SEQRET_FEATURE = Tool("seqret -feature embl", lambda i, o: ["seqret", "-auto", "-feature", "-sequence", i,
+                                                           "-outseq", o, "-osformat", "embl"],
+                      "seqret -auto -feature -sequence IN -outseq OUT -osformat embl")
+CAT = Tool("cat", shell_cat, "cat IN > OUT")
+
+
+def bio(mode, output=True, check="letters"):
+    return Tool("biopython " + mode, lambda i, o: BIO + [mode, i] + ([o] if output else []),
+                "python3 bench/bio_peer.py %s IN%s" % (mode, " OUT" if output else ""),
+                check=check, output=output)
+
+
+LOAD_COUNT = r"entries (\d+) letters (\d+)"
+
+
+def jobs_for(folder):
+    big_fasta = os.path.join(folder, "big.fasta")
+    big_embl = os.path.join(folder, "big.embl")
+    genome = os.path.join(folder, "genome.fasta")
+    return [
+        dict(id="fasta-big", title="FASTA to FASTA, big.fasta", input=big_fasta, ext="fasta",
+             tools=[vantrel_convert("fasta"), SEQKIT_W100, SEQRET_FASTA, bio("fasta-fasta"),
+                    bio("simple-fasta"), CAT]),
+        dict(id="load-big", title="Load only, big.fasta", input=big_fasta, ext="txt",
+             tools=[Tool("vantrel load", lambda i, o: [os.path.join(BENCH_BIN, "bench_load"), i],
+                         "build-bench/bench/bench_load IN", check=counts_check(LOAD_COUNT),
+                         vantrel=True, output=False),
+                    Tool("seqkit stats", lambda i, o: ["seqkit", "stats", "-T", i], "seqkit stats -T IN",
+                         check=counts_check(r"^\S+\tFASTA\tDNA\t(\d+)\t(\d+)"), output=False),
+                    Tool("seqcount", lambda i, o: ["seqcount", "-auto", "-sequence", i, "-outfile", o],
+                         "seqcount -auto -sequence IN -outfile OUT", check=counts_check(r"^(\d+)\s*$")),
+                    bio("parse-fasta", output=False, check=counts_check(LOAD_COUNT)),
+                    bio("parse-simple", output=False, check=counts_check(LOAD_COUNT))]),
+        dict(id="genome-fasta", title="FASTA to FASTA, genome.fasta", input=genome, ext="fasta",
+             tools=[vantrel_convert("fasta"), SEQKIT_W100, SEQRET_FASTA, bio("fasta-fasta"), CAT]),
+        dict(id="genome-embl", title="FASTA to EMBL, genome.fasta", input=genome, ext="embl",
+             tools=[vantrel_convert("embl"), SEQKIT_W100, SEQRET_EMBL, bio("fasta-embl"), CAT]),
+        dict(id="embl-embl", title="EMBL to EMBL, big.embl", input=big_embl, ext="embl",
+             tools=[vantrel_convert("embl"), SEQRET_FEATURE, bio("embl-embl"), CAT]),
+        dict(id="embl-fasta", title="EMBL to FASTA, big.embl", input=big_embl, ext="fasta",
+             tools=[vantrel_convert("fasta"), SEQRET_FASTA, bio("embl-fasta"), CAT]),
+    ]
+
+
+# ---------------------------------------------------------------- running
+
+GNU_TIME = "/usr/bin/time" if os.access("/usr/bin/time", os.X_OK) else None
+
+
+def timed(argv, out_dir, timeout=1800):
+    """Runs argv once; wall seconds, peak resident KB, exit code, stdout.
+
+    The peak comes from GNU time, which forks the tool from its own small
+    process: a child forked from this Python process would count Python's
+    pages too until it execs. Without GNU time, wait4's figure is taken."""
+    so = tempfile.TemporaryFile(dir=out_dir)
+    se = tempfile.TemporaryFile(dir=out_dir)
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    rss_file = os.path.join(out_dir, "peak.txt")
+    remove(rss_file)
+    if GNU_TIME:
+        argv = [GNU_TIME, "-f", "%M", "-o", rss_file] + list(argv)
+    start = time.perf_counter()
+    p = subprocess.Popen(argv, stdout=so, stderr=se, env=env)
+    deadline = start + timeout
+    while True:
+        pid, status, ru = os.wait4(p.pid, os.WNOHANG)
+        if pid:
+            break
+        if time.perf_counter() > deadline:
+            p.kill()
+            pid, status, ru = os.wait4(p.pid, 0)
+            break
+        time.sleep(0.002)
+    wall = time.perf_counter() - start
+    p.returncode = os.waitstatus_to_exitcode(status)
+    peak = ru.ru_maxrss
+    if GNU_TIME:
+        try:
+            with open(rss_file) as f:
+                peak = int(f.read().split()[-1])
+        except (OSError, ValueError, IndexError):
+            pass
+        remove(rss_file)
+    so.seek(0)
+    se.seek(0)
+    out = so.read().decode(errors="replace")
+    err = se.read().decode(errors="replace")
+    so.close()
+    se.close()
+    return wall, peak, p.returncode, out, err
+
+
+def remove(path):
+    try:
+        os.unlink(path)
+    except FileNotFoundError:
+        pass
+
+
+def run_once(tool, inp, out):
+    remove(out)
+    os.sync()
+    wall, rss, rc, stdout, stderr = timed(tool.argv(inp, out), os.path.dirname(out))
+    problem = None
+    if rc != 0:
+        problem = "exit code %d: %s" % (rc, stderr.strip()[-300:])
+    else:
+        ref = reference(inp)
+        if tool.check == "letters":
+            got = check_file(out)
+            if got is None:
+                problem = "output unreadable"
+            elif got != ref:
+                problem = "letters differ: %s entries, %s letters, digest %s; the input has %s, %s, %s" % (
+                    got + ref)
+        else:
+            problem = tool.check(stdout, out if tool.output else None, ref)
+    remove(out)
+    return wall, rss, problem
+
+
+def run_job(job, runs, out_dir, warmup=True):
+    inp = job["input"]
+    results = {t.name: dict(tool=t, walls=[], rss=[], problems=[]) for t in job["tools"]}
+    rounds = ([False] if warmup else []) + [True] * runs
+    for n, counted in enumerate(rounds):
+        for t in job["tools"]:
+            r = results[t.name]
+            if r["problems"] and not counted:
+                continue
+            out = os.path.join(out_dir, "%s.%s.%s" % (job["id"], re.sub(r"\W+", "_", t.name), job["ext"]))
+            wall, rss, problem = run_once(t, inp, out)
+            if problem:
+                r["problems"].append(problem)
+                log("  %-24s %s" % (t.name, problem))
+            if counted:
+                r["walls"].append(wall)
+                r["rss"].append(rss)
+            log("  %s %-24s %7.2f s %8.1f MB%s" % ("run " + str(n) if counted else "warm ", t.name, wall,
+                                                  rss / 1024, "" if not problem else "  FAILED"))
+    for r in results.values():
+        r["wall"] = statistics.median(r["walls"]) if r["walls"] else None
+        r["peak"] = statistics.median(r["rss"]) * 1024 if r["rss"] else None
+    return results
+
+
+# ---------------------------------------------------------------- profiles
+
+def profile(argv_fn, inp, out_dir):
+    """Top lines of a perf profile of one run, or None without perf."""
+    if not shutil.which("perf"):
+        return None
+    data = os.path.join(out_dir, "perf.data")
+    out = os.path.join(out_dir, "profile.out")
+    remove(out)
+    os.sync()
+    r = subprocess.run(["perf", "record", "-q", "-F", "2000", "-o", data, "--"] + argv_fn(inp, out),
+                       capture_output=True, text=True, env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+    remove(out)
+    if r.returncode != 0:
+        return None
+    rep = subprocess.run(["perf", "report", "-i", data, "--stdio", "--no-children", "--sort", "dso,symbol", "-g", "none",
+                          "--percent-limit", "1.5"], capture_output=True, text=True)
+    remove(data)
+    lines = []
+    for l in rep.stdout.splitlines():
+        if not l.strip() or l.startswith("#"):
+            continue
+        l = re.sub(r"(\s+-)+\s*$", "", l.rstrip())
+        lines.append(re.sub(r"\s{2,}", "  ", l).strip())
+    return lines[:14]
+
+
+# ---------------------------------------------------------------- windows
+
+def windows(folder, have_edit, runs, edit_letters):
+    """Runs the window benchmarks; returns (name, median ms, worst ms, line)
+    for each measure, and the commands with their outputs."""
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    texts = []
+    # The grid's first rebuild happens once per process: take it from
+    # several processes.
+    grid = [os.path.join(BENCH_BIN, "bench_windows"), "--runs", "4", os.path.join(folder, "many.fasta")]
+    firsts, again = [], []
+    for _ in range(runs):
+        r = subprocess.run(grid, capture_output=True, text=True, env=env, timeout=1800)
+        texts.append((grid, r.returncode, r.stdout, r.stderr))
+        m = re.search(r"^grid_first_ms ([\d.]+)", r.stdout, re.M)
+        if m:
+            firsts.append(float(m.group(1)))
+        m = re.search(r"^grid_again_ms median ([\d.]+)", r.stdout, re.M)
+        if m:
+            again.append(float(m.group(1)))
+    metrics = []
+    if firsts:
+        metrics.append(("grid_refresh_scroll_ms", statistics.median(firsts), max(firsts),
+                        "first RefreshGrid + scroll to end, %d processes" % len(firsts)))
+    if again:
+        metrics.append(("grid_again_ms", statistics.median(again), max(again),
+                        "later RefreshGrid + scroll to end, median of each process's medians"))
+    texts = texts[-1:]
+    if have_edit:
+        cmd = [os.path.join(BENCH_BIN, "bench_edit"), "--runs", str(runs), "--letters", str(edit_letters)]
+        r = subprocess.run(cmd, capture_output=True, text=True, env=env, timeout=1800)
+        texts.append((cmd, r.returncode, r.stdout, r.stderr))
+        # Lines "WHAT   MEDIAN   WORST" under a header line.
+        for line in r.stdout.splitlines():
+            m = re.match(r"^(\S.*?)\s+([\d.]+)\s+([\d.]+)\s*$", line)
+            if m:
+                metrics.append((m.group(1), float(m.group(2)), float(m.group(3)), line))
+    return metrics, texts
+
+
+# ---------------------------------------------------------------- report
+
+def machine():
+    info = {}
+    info["nproc"] = output_of(["nproc"])
+    with open("/proc/meminfo") as f:
+        for line in f:
+            if line.startswith("MemTotal:"):
+                info["memory"] = "%.1f GiB" % (int(line.split()[1]) / 1024 / 1024)
+    model = ""
+    try:
+        with open("/proc/cpuinfo") as f:
+            for line in f:
+                if line.startswith("model name"):
+                    model = line.split(":", 1)[1].strip()
+                    break
+    except OSError:
+        pass
+    info["cpu"] = model
+    info["kernel"] = platform.release()
+    os_name = ""
+    try:
+        with open("/etc/os-release") as f:
+            for line in f:
+                if line.startswith("PRETTY_NAME="):
+                    os_name = line.split("=", 1)[1].strip().strip('"')
+    except OSError:
+        pass
+    info["os"] = os_name
+    return info
+
+
+def versions():
+    v = {}
+    v["vantrel"] = output_of([VANTREL, "--version"]).splitlines()[0:1]
+    v["seqkit"] = output_of(["seqkit", "version"]).splitlines()[0:1]
+    v["EMBOSS (seqret, seqcount)"] = output_of(["embossversion", "-auto"]).splitlines()[-1:]
+    v["Biopython"] = [output_of([PYTHON, "-c", "import sys, Bio; print('Biopython', Bio.__version__, "
+                                            "'on Python', sys.version.split()[0])"])]
+    v["cat"] = output_of(["cat", "--version"]).splitlines()[0:1]
+    v["C++ compiler"] = output_of(["c++", "--version"]).splitlines()[0:1]
+    v["Qt"] = [output_of(["pkg-config", "--modversion", "Qt6Core"])]
+    v["perf"] = output_of(["perf", "--version"]).splitlines()[0:1] if shutil.which("perf") else ["not installed"]
+    return {k: (x[0] if x else "") for k, x in v.items()}
+
+
+def fmt_s(x):
+    return "-" if x is None else ("%.3f" % x if x < 10 else "%.1f" % x)
+
+
+def fmt_mb(x):
+    return "-" if x is None else "%.0f" % (x / MB)
+
+
+def ratio(a, b):
+    if a is None or b is None or b == 0:
+        return None
+    return a / b
+
+
+def fmt_r(x):
+    return "-" if x is None else "%.2f" % x
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--quick", action="store_true", help="data at a fifth of the size; results to bench/data/")
+    ap.add_argument("--runs", type=int, default=3, help="timed runs of each tool per job (default 3)")
+    ap.add_argument("--only", default="", help="comma-separated job ids (fasta-big,load-big,genome-fasta,"
+                                              "genome-embl,embl-embl,embl-fasta,growth,windows)")
+    ap.add_argument("--no-profile", action="store_true", help="no perf profile for a missed target")
+    ap.add_argument("--no-build", action="store_true", help="use the binaries already built")
+    ap.add_argument("--results", default=None, help="where to write the results (Markdown)")
+    args = ap.parse_args()
+    runs = max(3, args.runs)
+    base = 0.2 if args.quick else 1.0
+    results_path = args.results or (os.path.join(DATA, "RESULTS-quick.md") if args.quick
+                                    else os.path.join(HERE, "RESULTS.md"))
+    only = set(filter(None, args.only.split(",")))
+
+    def wanted(job_id):
+        return not only or job_id in only
+
+    for tool in ("seqkit", "seqret", "seqcount", "cmake"):
+        if not shutil.which(tool):
+            sys.exit("bench/run: %s is missing: run bench/setup first" % tool)
+    if subprocess.run([PYTHON, "-c", "import Bio"], capture_output=True).returncode != 0:
+        sys.exit("bench/run: Biopython is missing: run bench/setup first")
+
+    started = time.time()
+    os.makedirs(DATA, exist_ok=True)
+    load_start = os.getloadavg()
+    if not args.no_build:
+        log("building (Release) in %s" % rel(BUILD))
+        t = time.perf_counter()
+        build(os.path.join(DATA, "build.log"))
+        log("  done in %.0f s" % (time.perf_counter() - t))
+    have_edit = os.path.exists(os.path.join(HERE, "bench_edit.cpp")) and \
+        os.path.exists(os.path.join(BENCH_BIN, "bench_edit"))
+
+    main_files = ["big.fasta", "big.embl", "genome.fasta", "many.fasta", "long.embl"]
+    folder = data_dir(base, main_files)
+    growth_scales = [base * 0.25, base * 0.5, base]
+    growth_folders = {s: (folder if s == base else data_dir(s, ["big.fasta", "big.embl", "genome.fasta"]))
+                      for s in growth_scales}
+    out_dir = os.path.join(DATA, "out")
+    shutil.rmtree(out_dir, ignore_errors=True)
+    os.makedirs(out_dir)
+
+    all_jobs = jobs_for(folder)
+    job_results = []
+    job_loads = {}
+    for job in all_jobs:
+        if not wanted(job["id"]):
+            continue
+        job_loads[job["id"]] = os.getloadavg()[0]
+        log("%s (%s, %.0f MB), load %.2f" % (job["title"], rel(job["input"]), os.path.getsize(job["input"]) / MB,
+                                            job_loads[job["id"]]))
+        job_results.append((job, run_job(job, runs, out_dir)))
+
+    # Growth: each Vantrel job at three sizes, the sizes taken in turn.
+    growth = []
+    if wanted("growth"):
+        log("growth")
+        for template in jobs_for(folder):
+            vt = template["tools"][0]
+            rows = {}
+            rounds = [False] + [True] * runs
+            for counted in rounds:
+                for s in growth_scales:
+                    job = next(j for j in jobs_for(growth_folders[s]) if j["id"] == template["id"])
+                    out = os.path.join(out_dir, "growth.%s" % job["ext"])
+                    wall, rss, problem = run_once(vt, job["input"], out)
+                    row = rows.setdefault(s, dict(walls=[], size=os.path.getsize(job["input"]), problems=[]))
+                    if problem:
+                        row["problems"].append(problem)
+                    if counted:
+                        row["walls"].append(wall)
+            line = []
+            for s in growth_scales:
+                r = rows[s]
+                r["median"] = statistics.median(r["walls"])
+                r["per100"] = r["median"] / (r["size"] / 1e8)
+                line.append("%g: %.3f s/100MB" % (s, r["per100"]))
+            log("  %-14s %s" % (template["id"], "  ".join(line)))
+            growth.append((template, rows))
+
+    # Windows.
+    win_metrics, win_texts = [], []
+    if wanted("windows"):
+        log("windows")
+        win_metrics, win_texts = windows(folder, have_edit, max(5, runs), int(10000000 * base))
+        for name, med, mx, line in win_metrics:
+            log("  " + line)
+        for cmd, rc, out, err in win_texts:
+            if rc != 0:
+                log("  %s failed (%d): %s" % (rel(cmd[0]), rc, err.strip()[-300:]))
+
+    # Targets.
+    targets_rows = []  # (target, measured, holds, profile job)
+    byid = {job["id"]: (job, res) for job, res in job_results}
+
+    def vt_of(res):
+        return next(r for r in res.values() if r["tool"].vantrel)
+
+    def time_target(job_id, peer, limit, label):
+        if job_id not in byid:
+            return
+        job, res = byid[job_id]
+        v = vt_of(res)
+        p = res.get(peer)
+        q = ratio(v["wall"], p["wall"] if p else None)
+        targets_rows.append((label, "%s x" % fmt_r(q), q is not None and q <= limit, job_id))
+
+    time_target("fasta-big", "seqkit seq -w 100", 0.7, "FASTA to FASTA, big.fasta: at most 0.7 x seqkit seq -w 100")
+    time_target("fasta-big", "cat", 3.0, "FASTA to FASTA, big.fasta: at most 3 x cat")
+    time_target("load-big", "seqkit stats", 1.0, "Load only, big.fasta: at most the time of seqkit stats")
+    if "load-big" in byid:
+        job, res = byid["load-big"]
+        v = vt_of(res)
+        q = v["peak"] / os.path.getsize(job["input"]) if v["peak"] else None
+        targets_rows.append(("Load only, big.fasta: peak memory at most 1.2 x the file", "%s x" % fmt_r(q),
+                             q is not None and q <= 1.2, None))
+    for job, res in job_results:
+        if job["id"] == "load-big":
+            continue
+        v = vt_of(res)
+        q = v["peak"] / os.path.getsize(job["input"]) if v["peak"] else None
+        targets_rows.append(("%s: peak memory at most 1.5 x the input" % job["title"], "%s x" % fmt_r(q),
+                             q is not None and q <= 1.5, None))
+    time_target("genome-fasta", "seqkit seq -w 100", 0.5, "FASTA to FASTA, genome.fasta: at most 0.5 x seqkit")
+    time_target("genome-embl", "seqkit seq -w 100", 0.5,
+                "FASTA to EMBL, genome.fasta: at most 0.5 x seqkit (seqkit writing FASTA)")
+    time_target("embl-embl", "seqret -feature embl", 0.25, "EMBL to EMBL, big.embl: at most 0.25 x seqret -feature")
+    time_target("embl-fasta", "seqret fasta", 0.5, "EMBL to FASTA, big.embl: at most 0.5 x seqret")
+    for template, rows in growth:
+        a, b = rows[growth_scales[0]]["per100"], rows[growth_scales[-1]]["per100"]
+        q = b / a
+        targets_rows.append(("Growth, %s: s/100MB at scale %g within 1.2 x scale %g" % (
+            template["id"], growth_scales[-1], growth_scales[0]), "%s x" % fmt_r(q), q <= 1.2, None))
+    entries_k = "{:,}".format(int(1000000 * base))
+    letters_k = "{:,}".format(int(10000000 * base))
+    win_limits = [("grid_refresh_scroll_ms", 500,
+                   "Grid rebuild (first RefreshGrid, %s entries) and scroll to the end: under 0.5 s" % entries_k),
+                  ("grid_again_ms", 500, "Grid rebuild again (later RefreshGrid) and scroll to the end: under 0.5 s"),
+                  ("EditEntry shows the window", 1000,
+                   "EditEntry on the %s-letter entry until shown: under 1 s" % letters_k),
+                  ("keystroke 'a', counter right: start", 16, "Keystroke to counter, start of the text: under 16 ms"),
+                  ("keystroke 'a', counter right: middle", 16, "Keystroke to counter, middle of the text: under 16 ms"),
+                  ("keystroke 'a', counter right: end", 16, "Keystroke to counter, end of the text: under 16 ms"),
+                  ("Save", 500, "\"Save\" in the edit window: under 0.5 s"),
+                  ("Invers sequence", 500, "\"Invers sequence\": under 0.5 s")]
+    got = {name: med for name, med, mx, line in win_metrics}
+    if wanted("windows"):
+        for name, limit, label in win_limits:
+            if name in got:
+                targets_rows.append((label, "%.1f ms" % got[name], got[name] < limit, None))
+            else:
+                targets_rows.append((label, "not measured", False, None))
+
+    # Profiles of missed time targets.
+    profiles = {}
+    if not args.no_profile and shutil.which("perf"):
+        for label, measured, holds, job_id in targets_rows:
+            if holds or not job_id or job_id in profiles:
+                continue
+            job, res = byid[job_id]
+            log("profiling %s" % job_id)
+            profiles[job_id] = profile(vt_of(res)["tool"].argv, job["input"], out_dir)
+
+    load_end = os.getloadavg()
+    elapsed = time.time() - started
+    shutil.rmtree(out_dir, ignore_errors=True)
+
+    # ------------------------------------------------------------ write
+    m = machine()
+    ver = versions()
+    L = []
+    L.append("# Benchmarks: Vantrel side by side with the peers")
+    L.append("")
+    L.append("One run of `bench/run%s` on %s (UTC), %.0f minutes in all. Every figure below comes from this run; "
+             "ratios compare tools measured in the same run, taken in turn (A B A B ...) after one warm-up "
+             "round, %d timed runs each, a fresh output file and `sync` before every run, outside the timing. "
+             "Wall time (measured around the process) and peak resident memory (GNU time's %%M) are medians." % (
+                 " --quick" if args.quick else "",
+                 datetime.datetime.utcnow().strftime("%Y-%m-%d %H:%M"), elapsed / 60, runs))
+    L.append("")
+    L.append("## Machine")
+    L.append("")
+    L.append("| | |")
+    L.append("|---|---|")
+    L.append("| nproc | %s |" % m["nproc"])
+    L.append("| memory | %s |" % m.get("memory", "?"))
+    L.append("| CPU | %s |" % m["cpu"])
+    L.append("| system | %s, Linux %s |" % (m["os"], m["kernel"]))
+    L.append("| load average (1, 5, 15 min) at the start | %.2f, %.2f, %.2f |" % load_start)
+    L.append("| load average at the end | %.2f, %.2f, %.2f |" % load_end)
+    if job_loads:
+        L.append("| 1-minute load as each job began | %s |" % ", ".join(
+            "%s %.2f" % (k, v) for k, v in job_loads.items()))
+    L.append("")
+    L.append("The machine is shared: other work running at the same time (the load above) slows every tool, "
+             "and single runs vary by tens of percent; the ratios within one job, taken in turn, vary less.")
+    L.append("")
+    L.append("## Tool versions")
+    L.append("")
+    L.append("| tool | version |")
+    L.append("|---|---|")
+    for k, x in ver.items():
+        L.append("| %s | %s |" % (k, x.replace("|", "/")))
+    L.append("")
+    L.append("## Data")
+    L.append("")
+    L.append("Made by `bench/gen_data --seed %d --scale %g bench/data/scale-%g` (same seed, same bytes):" % (
+        SEED, base, base))
+    L.append("")
+    L.append("| file | size (MB) | entries | letters |")
+    L.append("|---|---|---|---|")
+    for f in main_files:
+        p = os.path.join(folder, f)
+        ref = reference(p)
+        L.append("| %s | %.1f | %s | %s |" % (f, os.path.getsize(p) / MB, "{:,}".format(ref[0]) if ref else "?",
+                                           "{:,}".format(ref[1]) if ref else "?"))
+    L.append("")
+
+    if job_results:
+        L.append("## Ratio table")
+        L.append("")
+        L.append("Vantrel's median wall time divided by each peer's, same job, same run (below 1: Vantrel is faster).")
+        L.append("")
+        L.append("| job | peer | Vantrel (s) | peer (s) | Vantrel / peer |")
+        L.append("|---|---|---|---|---|")
+        for job, res in job_results:
+            v = vt_of(res)
+            for r in res.values():
+                if r["tool"].vantrel:
+                    continue
+                L.append("| %s | %s | %s | %s | %s |" % (job["title"], r["tool"].name, fmt_s(v["wall"]),
+                                                         fmt_s(r["wall"]), fmt_r(ratio(v["wall"], r["wall"]))))
+        L.append("")
+
+    if targets_rows:
+        L.append("## Targets")
+        L.append("")
+        L.append("| target | measured | holds |")
+        L.append("|---|---|---|")
+        for label, measured, holds, job_id in targets_rows:
+            L.append("| %s | %s | %s |" % (label, measured, "yes" if holds else "**no**"))
+        L.append("")
+
+    if job_results:
+        L.append("## Jobs")
+        L.append("")
+        L.append("IN is the job's input in `bench/data/scale-%g/`, OUT a fresh file in `bench/data/out/`. "
+                 "Check: every output of every run (warm-up included) was read back by `bench/bench_check`, "
+                 "which compares the letters of each entry, upper-cased and unwrapped, with the input's "
+                 "(entry count, letter count and a digest of per-entry checksums); the load-only tools' "
+                 "counts of entries and letters were compared with the input's." % base)
+        L.append("")
+        for job, res in job_results:
+            size = os.path.getsize(job["input"])
+            L.append("### %s (%.0f MB)" % (job["title"], size / MB))
+            L.append("")
+            L.append("| tool | command | wall (s), median | min - max | peak (MB) | peak / input | "
+                     "Vantrel / tool | check |")
+            L.append("|---|---|---|---|---|---|---|---|")
+            v = vt_of(res)
+            for r in res.values():
+                t = r["tool"]
+                L.append("| %s | `%s` | %s | %s - %s | %s | %s | %s | %s |" % (
+                    t.name, t.shown, fmt_s(r["wall"]), fmt_s(min(r["walls"]) if r["walls"] else None),
+                    fmt_s(max(r["walls"]) if r["walls"] else None), fmt_mb(r["peak"]),
+                    fmt_r(r["peak"] / size if r["peak"] else None),
+                    "-" if t.vantrel else fmt_r(ratio(v["wall"], r["wall"])),
+                    "ok" if not r["problems"] else "**failed**: " + r["problems"][0].replace("|", "/")))
+            L.append("")
+
+    if growth:
+        L.append("## Growth")
+        L.append("")
+        L.append("Each Vantrel job on the same data made at three scales (`--scale`), the scales taken in turn, "
+                 "one warm-up and %d timed runs each: median seconds per 100 MB of input." % runs)
+        L.append("")
+        L.append("| job | " + " | ".join("scale %g (MB)" % s for s in growth_scales) + " | " +
+                 " | ".join("s/100MB at %g" % s for s in growth_scales) + " | last / first |")
+        L.append("|---|" + "---|" * (2 * len(growth_scales) + 1))
+        for template, rows in growth:
+            a, b = rows[growth_scales[0]]["per100"], rows[growth_scales[-1]]["per100"]
+            L.append("| %s | %s | %s | %.2f |" % (
+                template["title"], " | ".join("%.0f" % (rows[s]["size"] / MB) for s in growth_scales),
+                " | ".join("%.3f" % rows[s]["per100"] for s in growth_scales), b / a))
+            for s in growth_scales:
+                if rows[s]["problems"]:
+                    L.append("")
+                    L.append("Check failed at scale %g: %s" % (s, rows[s]["problems"][0]))
+        L.append("")
+
+    if wanted("windows"):
+        L.append("## Windows")
+        L.append("")
+        L.append("Offscreen (`QT_QPA_PLATFORM=offscreen`), timed inside the process with `QElapsedTimer`, "
+                 "median (and worst) of %d runs." % max(5, runs))
+        L.append("")
+        L.append("| measure | median (ms) | worst (ms) |")
+        L.append("|---|---|---|")
+        for name, med, mx, line in win_metrics:
+            L.append("| %s | %.1f | %s |" % (name, med, "-" if mx is None else "%.1f" % mx))
+        L.append("")
+        for cmd, rc, out, err in win_texts:
+            L.append("`%s`%s" % (" ".join(rel(c) for c in cmd), "" if rc == 0 else " failed with exit code %d" % rc))
+            L.append("")
+            L.append("```")
+            L.extend(out.strip().splitlines())
+            L.append("```")
+            L.append("")
+
+    if profiles:
+        L.append("## Profiles of the missed time targets")
+        L.append("")
+        L.append("`perf record -F 2000` of one Vantrel run of the job, `perf report --no-children --sort dso,symbol`, "
+                 "lines above 1.5 %.")
+        L.append("")
+        for job_id, lines in profiles.items():
+            L.append("### %s" % byid[job_id][0]["title"])
+            L.append("")
+            L.append("```")
+            L.extend(lines or ["(perf gave no profile)"])
+            L.append("```")
+            L.append("")
+
+    notes = os.path.join(HERE, "NOTES.md")
+    if os.path.exists(notes) and not args.quick:
+        with open(notes) as f:
+            L.append(f.read().rstrip())
+            L.append("")
+
+    with open(results_path, "w") as f:
+        f.write("\n".join(L))
+    with open(os.path.join(DATA, "last-run.json"), "w") as f:
+        json.dump(dict(jobs={job["id"]: {n: dict(walls=r["walls"], rss=r["rss"], problems=r["problems"])
+                                         for n, r in res.items()} for job, res in job_results},
+                       targets=[(a, b, c) for a, b, c, d in targets_rows]), f, indent=1)
+    log("wrote %s (%.0f minutes)" % (rel(results_path), elapsed / 60))
+    failed = [1 for job, res in job_results for r in res.values() if r["problems"]]
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
