@@ -1,12 +1,114 @@
 // The writers and the Save commands.
 #include "Unit1.h"
 
-std::unique_ptr<forms::TStringList> TForm1::BuildFileText(const SeqUnit*, std::int16_t) { return std::make_unique<forms::TStringList>(); }
-std::unique_ptr<forms::TStringList> TForm1::WriteEmbl(const SeqUnit*) { return std::make_unique<forms::TStringList>(); }
-std::unique_ptr<forms::TStringList> TForm1::WriteSeq(const SeqUnit*) { return std::make_unique<forms::TStringList>(); }
-std::unique_ptr<forms::TStringList> TForm1::WriteFasta(const SeqUnit*) { return std::make_unique<forms::TStringList>(); }
-void TForm1::SaveTextToFile(const forms::TStringList&, const QString&, std::int16_t) {}
-void TForm1::BitBtn2Click(QObject*) {}
-void TForm1::All2Click(QObject*) {}
-void TForm1::Selected2Click(QObject*) {}
-void TForm1::saveEntries(bool) {}
+#include <QFile>
+#include <QPushButton>
+
+#include "seq/EntryFile.h"
+#include "seq/OutputFile.h"
+#include "seq/Writers.h"
+
+namespace {
+const QString kCannotSave = QStringLiteral("Cannot save data to the file");
+
+std::unique_ptr<forms::TStringList> toList(seq::LineListSink& sink)
+{
+    return std::make_unique<forms::TStringList>(std::move(sink.lines));
+}
+}  // namespace
+
+std::unique_ptr<forms::TStringList> TForm1::BuildFileText(const SeqUnit* entry, std::int16_t choice)
+{
+    seq::LineListSink sink;
+    if (entry)
+        seq::BuildFileText(*entry, choice, sink, tags());
+    return toList(sink);
+}
+
+std::unique_ptr<forms::TStringList> TForm1::WriteEmbl(const SeqUnit* entry)
+{
+    seq::LineListSink sink;
+    if (entry)
+        seq::WriteEmbl(*entry, sink, tags());
+    return toList(sink);
+}
+
+std::unique_ptr<forms::TStringList> TForm1::WriteSeq(const SeqUnit* entry)
+{
+    seq::LineListSink sink;
+    if (entry)
+        seq::WriteSeq(*entry, sink, tags());
+    return toList(sink);
+}
+
+std::unique_ptr<forms::TStringList> TForm1::WriteFasta(const SeqUnit* entry)
+{
+    seq::LineListSink sink;
+    if (entry)
+        seq::WriteFasta(*entry, sink, tags());
+    return toList(sink);
+}
+
+// The path typed in the save dialog, with the choice's default extension
+// when its file name (after the last "/") has no dot.
+static std::string fullSavePath(TForm1& form, const QString& path, std::int16_t choice)
+{
+    const std::string typed = QFile::encodeName(path).toStdString();
+    return typed + form.FileExtension(typed, choice);
+}
+
+void TForm1::SaveTextToFile(const forms::TStringList& text, const QString& path, std::int16_t choice)
+{
+    seq::OutputFile file;
+    bool ok = file.Open(fullSavePath(*this, path, choice));
+    if (ok) {
+        seq::EntryFileWriter writer(file);
+        for (const std::string& line : text.Lines()) {
+            writer.Sink().Line(line);
+            if (!writer.Ok())
+                break;
+        }
+        ok = writer.Finish();
+    }
+    if (!ok)
+        forms::ShowMessage(kCannotSave);
+}
+
+void TForm1::BitBtn2Click(QObject*)
+{
+    PopupMenu2->Popup(Left() + BitBtn2->x() + BitBtn2->width() + 3, Top() + BitBtn2->y() + 30);
+}
+
+void TForm1::All2Click(QObject*)
+{
+    saveEntries(false);
+}
+
+void TForm1::Selected2Click(QObject*)
+{
+    saveEntries(true);
+}
+
+// Renders the entries straight into the file's bytes as they go out, rather
+// than collecting a list of lines per entry and joining them first; the bytes
+// are the same. A save that fails part way leaves the old file as it was.
+void TForm1::saveEntries(bool onlyMarked)
+{
+    if (!SaveDialog1->Execute(this))
+        return;
+    const auto choice = static_cast<std::int16_t>(SaveDialog1->FilterIndex);
+    seq::OutputFile file;
+    bool ok = file.Open(fullSavePath(*this, SaveDialog1->FileName, choice));
+    if (ok) {
+        seq::EntryFileWriter writer(file);
+        const seq::Tags lineTags = tags();
+        for (std::size_t i = 0; i < Entries.size() && writer.Ok(); ++i) {
+            if (!Entries[i] || (onlyMarked && (i >= Marks.size() || Marks[i] != 1)))
+                continue;
+            writer.Add(*Entries[i], choice, lineTags);
+        }
+        ok = writer.Finish();
+    }
+    if (!ok)
+        forms::ShowMessage(kCannotSave);
+}

@@ -61,7 +61,15 @@ bool TFileDialog::Execute(QWidget* parent)
     if (chosen.isEmpty())
         return false;
     FileName = chosen.front();
-    const qsizetype index = filters.indexOf(dialog.selectedNameFilter());
+    const QString chosenFilter = dialog.selectedNameFilter();
+    qsizetype index = filters.indexOf(chosenFilter);
+    if (index < 0) {
+        // With the details hidden, Qt names the filter by its description alone, trimmed.
+        const QStringList descriptions = Descriptions();
+        for (qsizetype i = 0; i < descriptions.size() && index < 0; ++i)
+            if (descriptions[i].trimmed() == chosenFilter.trimmed())
+                index = i;
+    }
     if (index >= 0)
         FilterIndex = static_cast<int>(index) + 1;
     return true;

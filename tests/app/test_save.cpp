@@ -1,0 +1,419 @@
+// The Save commands on the real main window: the menu beside "Save", the real
+// save dialog driven as a user drives it, the file each output choice writes,
+// the default extension, and a save that fails.
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "AppTestSupport.h"
+#include "Unit1.h"
+#include "seq/FileName.h"
+#include "seq/Reader.h"
+
+namespace {
+
+// What the save dialog offered when it opened.
+struct DialogSeen {
+    bool opened = false;
+    QStringList choices;
+    int choice = -1;  // 0-based index of the filter shown
+    QString name;     // the text of the file name box
+};
+
+// Acts on the save dialog when it opens: picks the filter with the keyboard in
+// its combo box (1-based, as FilterIndex counts), types the name and presses
+// Enter; or presses Escape when `name` is empty.
+void OnSaveDialog(const QString& name, int filter, DialogSeen* seen = nullptr,
+                  std::function<void()> afterAccept = {})
+{
+    apptest::OnNextModal([=](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (seen) {
+            seen->opened = true;
+            for (int i = 0; combo && i < combo->count(); ++i)
+                seen->choices << combo->itemText(i);
+            seen->choice = combo ? combo->currentIndex() : -1;
+            seen->name = edit ? edit->text() : QString();
+        }
+        if (name.isEmpty() || !combo || !edit) {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            return;
+        }
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Home);
+        for (int i = 1; i < filter; ++i)
+            QTest::keyClick(combo, Qt::Key_Down);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, name);
+        // The Save button rather than Enter, which a completion list may take.
+        auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        QPushButton* save = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
+        if (save)
+            QTest::mouseClick(save, Qt::LeftButton);
+        else
+            QTest::keyClick(edit, Qt::Key_Return);
+        if (afterAccept)
+            afterAccept();
+    });
+}
+
+// Opens the Save menu and clicks "All" or "Selected".
+void ChooseSave(QAction* item)
+{
+    QTest::mouseClick(Form1->BitBtn2, Qt::LeftButton);
+    QMenu* menu = Form1->PopupMenu2->Menu();
+    QTRY_VERIFY(menu->isVisible());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    QTRY_VERIFY(!menu->isVisible());
+}
+
+void AddEntry(const std::string& name, std::uint8_t type, std::uint8_t format, std::vector<std::string> info,
+              const std::string& letters, std::int16_t mark = 1)
+{
+    std::unique_ptr<seq::SeqUnit> e(Form1->NewEntry());
+    e->Name = name;
+    e->Type = type;
+    e->FileFormat = format;
+    e->Info = std::move(info);
+    e->Sequence = letters;
+    Form1->Entries.push_back(std::move(e));
+    Form1->Marks.push_back(mark);
+}
+
+// An EMBL-style entry, a FASTA entry and one made with "New".
+void FillThree()
+{
+    apptest::ResetMainWindow();
+    AddEntry("emb \xe9", seq::KindEmbl, seq::FormatEmbl, {"XX", "DE   d\xc3\xa9", "SQ   Sequence 12 BP;"},
+             "ACGTACGTACGT");
+    AddEntry("fas", seq::KindFasta, seq::FormatFasta, {"SQ"}, "TTTTT");
+    AddEntry("New sequence", seq::KindEmbl, seq::FormatNew, {"SQ"}, "GG");
+    Form1->RefreshGrid();
+}
+
+const std::string kEmbl =
+    "ID  emb \xe9\r\nXX\r\nDE   d\xc3\xa9\r\nSQ   Sequence 12 BP;\r\n      ACGTACGTAC GT      12\r\n//\r\n";
+const std::string kFastaAsEmbl = "ID  fas\r\nXX\r\nSQ\r\n      TTTTT      5\r\n//\r\n";
+const std::string kNewAsEmbl = "ID  New sequence\r\nXX\r\nSQ\r\n      GG      2\r\n//\r\n";
+
+}  // namespace
+
+class TestSave : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+    QStringList Names() const { return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        apptest::EnsureWindows();
+    }
+
+    void init()
+    {
+        QDir(dir_.path()).removeRecursively();
+        QDir().mkpath(dir_.path());
+        Form1->SaveDialog1->InitialDir = dir_.path();
+        Form1->SaveDialog1->FileName.clear();
+        Form1->SaveDialog1->FilterIndex = 1;
+    }
+
+    void cleanup() { apptest::ResetMainWindow(); }
+
+    void menuOpensBesideTheButtonAndMovesWithTheWindow()
+    {
+        QMenu* menu = Form1->PopupMenu2->Menu();
+        for (const QPoint shift : {QPoint(0, 0), QPoint(40, 25)}) {
+            Form1->SetBounds(367 + shift.x(), 131 + shift.y(), Form1->Width(), Form1->Height());
+            QTRY_COMPARE(Form1->Left(), 367 + shift.x());
+            QTest::mouseClick(Form1->BitBtn2, Qt::LeftButton);
+            QTRY_VERIFY(menu->isVisible());
+            QCOMPARE(menu->pos(), QPoint(541, 177) + shift);
+            QCOMPARE(menu->actions().size(), 2);
+            QCOMPARE(menu->actions()[0]->text(), QStringLiteral("All"));
+            QCOMPARE(menu->actions()[1]->text(), QStringLiteral("Selected"));
+            QTest::keyClick(menu, Qt::Key_Escape);
+            QTRY_VERIFY(!menu->isVisible());
+        }
+        Form1->SetBounds(367, 131, Form1->Width(), Form1->Height());
+    }
+
+    // Each filter of the real dialog writes its layout; the name gets the
+    // filter's extension, and the file reads back with the same entries.
+    void eachFilterWritesItsLayout_data()
+    {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("entriesBack");
+        auto bytes = [](const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); };
+        QTest::newRow("*.embl") << 1 << "result.embl" << bytes(kEmbl + kFastaAsEmbl + kNewAsEmbl) << 3;
+        QTest::newRow(" *.seq") << 2 << "result.seq"
+                                << bytes("ID  emb \xe9\r\nSQ   Sequence 12 BP;\r\nACGTACGTACGT\r\n//\r\n"
+                                         "ID  fas\r\nSQ\r\nTTTTT\r\n//\r\nID  New sequence\r\nSQ\r\nGG\r\n//\r\n")
+                                << 3;
+        QTest::newRow("*.fasta") << 3 << "result.fasta"
+                                 << bytes(">emb \xe9\r\nACGTACGTACGT\r\n>fas\r\nTTTTT\r\n>New sequence\r\nGG\r\n") << 3;
+        QTest::newRow("*.txt") << 4 << "result.txt" << bytes(kEmbl + ">fas\r\nTTTTT\r\n") << 2;
+    }
+
+    void eachFilterWritesItsLayout()
+    {
+        QFETCH(int, filter);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, entriesBack);
+        FillThree();
+        DialogSeen seen;
+        OnSaveDialog(QStringLiteral("result"), filter, &seen);
+        ChooseSave(Form1->All2);
+        QVERIFY(apptest::ModalActionRan());
+        // (Qt shows each description trimmed, so the second without its leading blank.)
+        QCOMPARE(seen.choices, (QStringList{"*.embl", "*.seq", "*.fasta", "*.txt"}));
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);  // no message
+        QCOMPARE(Names(), QStringList{file});
+        const std::string got = apptest::ReadFile(Path(file));
+        QCOMPARE(QByteArray(got.data(), static_cast<qsizetype>(got.size())), bytes);
+        QCOMPARE(Form1->SaveDialog1->FilterIndex, filter);
+        // The dialog remembers the name the user chose, without the extension.
+        QCOMPARE(Form1->SaveDialog1->FileName, Path(QStringLiteral("result")));
+
+        seq::EntryList back;
+        const std::string path = QFile::encodeName(Path(file)).toStdString();
+        QCOMPARE(seq::ReadFile(path, seq::FormatCodeForExtension(Form1->FileExtension(path, -1)), back),
+                 seq::ReadStatus::Complete);
+        QCOMPARE(static_cast<int>(back.size()), entriesBack);
+        // (Choice 4 leaves out only the last entry, the one made with "New".)
+        for (std::size_t i = 0; i < back.size(); ++i) {
+            QCOMPARE(back[i]->Name, Form1->Entries[i]->Name);
+            QCOMPARE(back[i]->Sequence, Form1->Entries[i]->Sequence);
+        }
+        // The commands change neither the list nor the marks.
+        QCOMPARE(Form1->Entries.size(), std::size_t(3));
+        QCOMPARE(Form1->Marks, (std::vector<std::int16_t>{1, 1, 1}));
+    }
+
+    void dialogOffersTheLastNameAndFilterAgain()
+    {
+        FillThree();
+        OnSaveDialog(QStringLiteral("again"), 3);
+        ChooseSave(Form1->All2);
+        QVERIFY(QFile::exists(Path("again.fasta")));
+        QFile::remove(Path("again.fasta"));
+
+        DialogSeen seen;
+        OnSaveDialog(QString(), 0, &seen);  // cancel
+        ChooseSave(Form1->Selected2);
+        QVERIFY(seen.opened);
+        QCOMPARE(seen.choice, 2);
+        QCOMPARE(seen.name, QStringLiteral("again"));
+        QCOMPARE(Form1->SaveDialog1->FilterIndex, 3);
+        // Cancelled: nothing written, nothing shown.
+        QCOMPARE(Names(), QStringList{});
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+
+    // The default extension goes on only when the typed file name has no dot;
+    // a dot in a folder name does not count.
+    void defaultExtensionRule_data()
+    {
+        QTest::addColumn<QString>("folder");  // where the dialog opens
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QByteArray>("start");
+        QTest::newRow("no dot, fasta") << "" << "result" << 3 << "result.fasta" << QByteArray(">emb");
+        QTest::newRow("no dot, seq") << "" << "out" << 2 << "out.seq" << QByteArray("ID  emb \xe9\r\nSQ");
+        QTest::newRow(".txt under embl") << "" << "result.txt" << 1 << "result.txt" << QByteArray("ID  emb \xe9\r\nXX");
+        QTest::newRow("dot at the end") << "" << "result." << 3 << "result." << QByteArray(">emb");
+        QTest::newRow("dot in the folder") << "v1.2" << "result" << 3 << "v1.2/result.fasta" << QByteArray(">emb");
+        QTest::newRow("dot in folder and name") << "v1.2" << "r.x" << 1 << "v1.2/r.x" << QByteArray("ID  emb");
+    }
+
+    void defaultExtensionRule()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, typed);
+        QFETCH(int, filter);
+        QFETCH(QString, written);
+        QFETCH(QByteArray, start);
+        QDir(dir_.path()).mkdir(QStringLiteral("v1.2"));
+        Form1->SaveDialog1->InitialDir = Path(folder);
+        FillThree();
+        QString message;
+        OnSaveDialog(typed, filter, nullptr, [&message] {
+            // Any window here would be a fault: note it and close it.
+            apptest::OnNextModal([&message](QWidget* box) {
+                message = QStringLiteral("unexpected window: ") + box->metaObject()->className() + QLatin1Char(' ') +
+                          apptest::MessageText(box);
+                apptest::CloseMessage(box);
+            }, 300);
+        });
+        ChooseSave(Form1->All2);
+        QTest::qWait(400);
+        QVERIFY2(message.isEmpty(), qPrintable(message));
+        QVERIFY2(QFile::exists(Path(written)), qPrintable(Form1->SaveDialog1->FileName));
+        const std::string got = apptest::ReadFile(Path(written));
+        QVERIFY(QByteArray(got.data(), static_cast<qsizetype>(got.size())).startsWith(start));
+    }
+
+    void selectedSavesOnlyTheMarkedEntriesInOrder()
+    {
+        apptest::ResetMainWindow();
+        for (int i = 1; i <= 5; ++i)
+            AddEntry("e" + std::to_string(i), seq::KindFasta, seq::FormatFasta, {"SQ"}, std::string(i, 'A'),
+                     i == 2 || i == 4 ? 1 : 0);
+        Form1->RefreshGrid();
+        OnSaveDialog(QStringLiteral("marked"), 3);
+        ChooseSave(Form1->Selected2);
+        QCOMPARE(apptest::ReadFile(Path("marked.fasta")), std::string(">e2\r\nAA\r\n>e4\r\nAAAA\r\n"));
+        QCOMPARE(Form1->Marks, (std::vector<std::int16_t>{0, 1, 0, 1, 0}));
+    }
+
+    // Nothing to save still writes the file, with no bytes.
+    void nothingToSaveWritesAnEmptyFile_data()
+    {
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<int>("entries");
+        QTest::newRow("All, no entries") << false << 1 << 0;
+        QTest::newRow("Selected, none marked") << true << 2 << 2;
+        QTest::newRow("*.txt, only new entries") << false << 4 << 2;
+    }
+
+    void nothingToSaveWritesAnEmptyFile()
+    {
+        QFETCH(bool, selected);
+        QFETCH(int, filter);
+        QFETCH(int, entries);
+        apptest::ResetMainWindow();
+        for (int i = 0; i < entries; ++i)
+            AddEntry("n", seq::KindEmbl, seq::FormatNew, {"SQ"}, "ACGT", 0);
+        Form1->RefreshGrid();
+        OnSaveDialog(QStringLiteral("empty"), filter);
+        ChooseSave(selected ? Form1->Selected2 : Form1->All2);
+        const QString name = QStringLiteral("empty") + QStringList{".embl", ".seq", ".fasta", ".txt"}[filter - 1];
+        QCOMPARE(Names(), QStringList{name});
+        QCOMPARE(QFileInfo(Path(name)).size(), qint64(0));
+    }
+
+    void existingFileIsReplacedWithoutAQuestion()
+    {
+        FillThree();
+        apptest::WriteFile(Path("old.fasta"), std::string(5000, 'x'));
+        QFile::setPermissions(Path("old.fasta"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+        OnSaveDialog(QStringLiteral("old"), 3);
+        ChooseSave(Form1->All2);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QCOMPARE(apptest::ReadFile(Path("old.fasta")),
+                 std::string(">emb \xe9\r\nACGTACGTACGT\r\n>fas\r\nTTTTT\r\n>New sequence\r\nGG\r\n"));
+        const QFile::Permissions bits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                        QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
+                                        QFile::ExeOther;
+        QCOMPARE(QFile::permissions(Path("old.fasta")) & bits,
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+        QCOMPARE(Names(), QStringList{"old.fasta"});
+    }
+
+    // A save that cannot be written shows the message; the old file stays
+    // byte for byte and no temporary file is left. The file size limit stops
+    // root as well as anyone else.
+    void failedSaveShowsTheMessageAndKeepsTheOldFile_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("limitSize");
+        QTest::newRow("write fails half-way") << "old" << true;
+        QTest::newRow("folder missing") << "no/such/old" << false;
+        if (::geteuid() != 0)
+            QTest::newRow("read-only folder") << "ro/old" << false;
+    }
+
+    void failedSaveShowsTheMessageAndKeepsTheOldFile()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, limitSize);
+        apptest::ResetMainWindow();
+        AddEntry("big", seq::KindFasta, seq::FormatFasta, {"SQ"}, std::string(300000, 'C'));
+        Form1->RefreshGrid();
+        QDir(dir_.path()).mkdir(QStringLiteral("ro"));
+        apptest::WriteFile(Path("old.embl"), "the old file");
+        apptest::WriteFile(Path("ro/old.embl"), "the old file");
+        QFile::setPermissions(Path("ro"), QFile::ReadOwner | QFile::ExeOwner);
+        const QStringList before = Names();
+
+        struct rlimit saved {};
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        if (limitSize) {
+            struct rlimit small = saved;
+            small.rlim_cur = 64 * 1024;
+            QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        }
+        QString message;
+        OnSaveDialog(typed, 1, nullptr, [&message] {
+            apptest::OnNextModal([&message](QWidget* box) {
+                message = apptest::MessageText(box);
+                apptest::CloseMessage(box);
+            });
+        });
+        ChooseSave(Form1->All2);
+        QTRY_VERIFY(apptest::ModalActionRan() && !message.isEmpty());
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+        QFile::setPermissions(Path("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        QCOMPARE(message, QStringLiteral("Cannot save data to the file"));
+        QCOMPARE(apptest::ReadFile(Path("old.embl")), std::string("the old file"));
+        QCOMPARE(apptest::ReadFile(Path("ro/old.embl")), std::string("the old file"));
+        QCOMPARE(Names(), before);
+        QCOMPARE(QDir(Path("ro")).entryList(QDir::Files | QDir::Hidden), QStringList{"old.embl"});
+        QCOMPARE(Form1->Entries.size(), std::size_t(1));
+    }
+
+    // The spec-shaped operations the windows offer: the lists the writers
+    // return, and SaveTextToFile with its extension rule and CR LF.
+    void writersReturnTheLinesAndSaveTextToFileWritesThem()
+    {
+        FillThree();
+        const auto* fas = Form1->Entries[1].get();
+        QCOMPARE(Form1->WriteFasta(fas)->Lines(), (std::vector<std::string>{">fas", "TTTTT"}));
+        QCOMPARE(Form1->WriteSeq(fas)->Lines(), (std::vector<std::string>{"ID  fas", "SQ", "TTTTT", "//"}));
+        QCOMPARE(Form1->WriteEmbl(fas)->Lines(),
+                 (std::vector<std::string>{"ID  fas", "XX", "SQ", "      TTTTT      5", "//"}));
+        QCOMPARE(Form1->BuildFileText(Form1->Entries[2].get(), 4)->Count(), std::size_t(0));
+        QCOMPARE(Form1->BuildFileText(fas, 4)->Lines(), Form1->WriteFasta(fas)->Lines());
+
+        forms::TStringList text;
+        text.AddStrings(*Form1->BuildFileText(fas, 3));
+        text.AddStrings(*Form1->BuildFileText(Form1->Entries[0].get(), 3));
+        Form1->SaveTextToFile(text, Path("direct"), 3);
+        QCOMPARE(apptest::ReadFile(Path("direct.fasta")),
+                 std::string(">fas\r\nTTTTT\r\n>emb \xe9\r\nACGTACGTACGT\r\n"));
+    }
+};
+
+QTEST_MAIN(TestSave)
+#include "test_save.moc"
