@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <exception>
 
+#include "CommandLine.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -32,6 +33,15 @@ void DestroyWindows()
 
 int VantrelMain(int argc, char** argv)
 {
+    if (cli::WantsCommandLine(argc, argv)) {
+        // No window: a core application needs no display.
+        const std::vector<std::string> args(argv, argv + argc);
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Vantrel"));
+        QCoreApplication::setApplicationVersion(QStringLiteral(VANTREL_VERSION));
+        return cli::RunCommandLine(args);
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
     QApplication::setApplicationDisplayName(QStringLiteral("Vantrel"));
@@ -40,6 +50,7 @@ int VantrelMain(int argc, char** argv)
         CreateWindows();
         QStringList files = QApplication::arguments();
         files.removeFirst();
+        files.removeOne(QStringLiteral("--"));  // what follows it is file names
         Form1->show();
         if (!files.isEmpty())
             Form1->AddFilesOnStart(files);
