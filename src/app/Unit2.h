@@ -1,12 +1,19 @@
 // The edit window: one entry's identifier, annotation and letters.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "forms/TForm.h"
+#include "forms/TMemo.h"
 #include "seq/SeqUnit.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
 class TForm2 : public forms::TForm {
     Q_OBJECT
@@ -14,12 +21,77 @@ public:
     explicit TForm2(QWidget* parent = nullptr);
     ~TForm2() override;
 
+    // Controls, as laid out in Unit2Layout.cpp.
+    QLabel* Label3 = nullptr;        // "Sequence"
+    forms::TMemo* Memo1 = nullptr;   // the sequence view
+    QLabel* Label1 = nullptr;        // "ID"
+    QLineEdit* Edit1 = nullptr;      // the identifier
+    QLabel* Label2 = nullptr;        // "Info"
+    forms::TMemo* Memo2 = nullptr;   // the annotation lines
+    QPushButton* Button3 = nullptr;  // "Invers sequence"
+    QLabel* Label5 = nullptr;        // status text
+    QGroupBox* GroupBox1 = nullptr;  // "Riziva counter"
+    QLabel* Label4 = nullptr;        // the counter
+    QPushButton* Button1 = nullptr;  // "Save"
+    QPushButton* Button2 = nullptr;  // "Cancel"
+
+    // Letters on each laid-out line of Memo1.
+    std::int32_t LettersPerLine = 60;
+    // The number of sequence letters on each line of Memo1, one entry per line.
+    std::vector<std::int32_t> LineCounts;
+
+    bool Reversed = false;
+    bool Saved = false;
+    seq::SeqUnit* EditedEntry = nullptr;  // borrowed for one EditEntry call
+    std::int32_t InitialHeight = 0;
+    // The window's height at the end of the previous resize.
+    std::int32_t LastHeight = 0;
+
     // Shows the window modally for `entry`, which it changes only on "Save";
     // returns whether the user saved.
     bool EditEntry(seq::SeqUnit* entry);
 
     // Inserts a blank after every ten letters (see seq::GroupByTen).
     std::string GroupByTen(const std::string& text);
+
+    // The sequence view and its counter.
+    void ShowSequence(const std::string& sequence);
+    void UpdateCounter();
+
+    // Event handlers.
+    void Memo1Click(QObject* Sender);
+    void Memo1KeyUp(QObject* Sender, std::uint16_t& Key, Qt::KeyboardModifiers Shift);
+    void FormClose(QObject* Sender);
+    void Button1Click(QObject* Sender);  // Save
+    void Button2Click(QObject* Sender);  // Cancel
+    void Button3Click(QObject* Sender);  // Invers sequence
+    void FormResize(QObject* Sender);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void CreateControls();  // Unit2Layout.cpp
+    // The window's outer bounds and limits (Unit2Layout.cpp); applied again
+    // once the window first shows and its frame is known.
+    void SetWindowBounds();
+    bool shownBefore_ = false;
+
+    // Keeps LineCounts in step with every change of Memo1's text.
+    void memo1ContentsChange(int position, int charsRemoved, int charsAdded);
+    void recountAllLines();
+    // The letters of all lines of Memo1, cleaned in `mode`.
+    std::string memo1Letters(std::int16_t mode) const;
+    std::string cleanSequence(const std::string& text, std::int16_t mode) const;
+    const std::string& tagSq() const;
+
+    bool showingSequence_ = false;  // ShowSequence sets the counts itself
+    // The letters ShowSequence laid out, while Memo1 still shows just them.
+    std::string shownLetters_;
+    bool memo1AsShown_ = false;
+    bool countsInStep_ = true;      // false once closing has emptied LineCounts
+    int blockCount_ = 1;            // Memo1's blocks after the last change
+    bool resizedBefore_ = false;
 };
 
 extern TForm2* Form2;

@@ -1,0 +1,204 @@
+// The edit window on a long entry, offscreen, timed inside the process:
+// opening it (EditEntry until the window is shown and painted), a keystroke
+// at the start, middle and end of the text until the counter is right,
+// "Invers sequence" and "Save". Prints the median and the worst of several
+// runs and checks the counter and the line counts after the keystrokes.
+//
+//   bench_edit [--runs N] [--letters N]
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+#include <ctime>
+
+#include "app/Unit1.h"
+#include "app/Unit2.h"
+#include "app/Vantrel.h"
+#include "seq/Letters.h"
+
+namespace {
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Wall-clock time, and the process's own processor time beside it: on a
+// shared machine the second shows what the work costs without waiting.
+class Timer {
+public:
+    void start()
+    {
+        wall_.start();
+        cpu0_ = Cpu();
+    }
+    double WallMs() const { return static_cast<double>(wall_.nsecsElapsed()) / 1e6; }
+    double CpuMs() const { return (Cpu() - cpu0_) * 1e3; }
+
+private:
+    static double Cpu()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+    }
+    QElapsedTimer wall_;
+    double cpu0_ = 0;
+};
+
+struct Times {
+    std::vector<double> wall, cpu;
+};
+std::map<std::string, Times> times;
+
+void Record(const std::string& what, const Timer& t)
+{
+    times[what].wall.push_back(t.WallMs());
+    times[what].cpu.push_back(t.CpuMs());
+}
+
+// One key pressed and released in the sequence view, with the repaint after.
+void Keystroke(int key, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(Form2->Memo1, &press);
+    QApplication::sendEvent(Form2->Memo1, &release);
+    QApplication::processEvents();
+}
+
+// The letters before the caret and the counts of all lines, read afresh.
+std::uint64_t LettersBeforeCaret()
+{
+    const QString text = Form2->Memo1->toPlainText().left(Form2->Memo1->textCursor().selectionEnd());
+    return seq::CountLetters(text.toStdString());
+}
+
+bool CountsRight()
+{
+    std::vector<std::int32_t> counts;
+    const QStringList lines = Form2->Memo1->Lines();
+    for (const QString& line : lines)
+        counts.push_back(static_cast<std::int32_t>(seq::CountLetters(line.toStdString())));
+    return counts == Form2->LineCounts;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int runs = 5;
+    std::size_t letters = 10'000'000;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--runs" && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--letters" && i + 1 < argc)
+            letters = static_cast<std::size_t>(std::strtoull(argv[++i], nullptr, 10));
+        else {
+            std::fprintf(stderr, "usage: bench_edit [--runs N] [--letters N]\n");
+            return 2;
+        }
+    }
+    QApplication app(argc, argv);
+    CreateWindows();
+    Form1->show();
+    QApplication::processEvents();
+
+    seq::SeqUnit entry;
+    entry.Name = "BENCH";
+    entry.Info = {"XX", "DE   benchmark entry", "XX", "SQ   Sequence"};
+    std::mt19937 random(42);
+    entry.Sequence.resize(letters);
+    for (char& c : entry.Sequence)
+        c = "ACGT"[random() % 4];
+    const std::string original = entry.Sequence;
+
+    bool right = true;
+    for (int run = 0; run < runs; ++run) {
+        entry.Sequence = original;
+        Timer open;
+        QTimer::singleShot(0, [&] {
+            Form2->repaint();
+            Record("EditEntry shows the window", open);
+
+            forms::TMemo* memo = Form2->Memo1;
+            const qsizetype lines = memo->LineCount();
+            const struct {
+                const char* where;
+                qsizetype x, y;
+            } places[] = {{"start", 0, 0}, {"middle", 33, lines / 2}, {"end", 0, lines}};
+            for (const auto& place : places) {
+                memo->SetCaretPos(place.x, place.y);
+                memo->ensureCursorVisible();
+                QApplication::processEvents();
+                Timer key;
+                key.start();
+                Keystroke(Qt::Key_A, QStringLiteral("a"));
+                Record(std::string("keystroke 'a', counter right: ") + place.where, key);
+                right = right && Form2->Label4->text().toULongLong() == LettersBeforeCaret();
+            }
+            memo->SetCaretPos(33, lines / 2);
+            Timer enter;
+            enter.start();
+            Keystroke(Qt::Key_Return, QStringLiteral("\r"));
+            Record("Enter in the middle", enter);
+            right = right && Form2->Label4->text().toULongLong() == LettersBeforeCaret();
+            Timer back;
+            back.start();
+            Keystroke(Qt::Key_Backspace, QStringLiteral("\b"));
+            Record("Backspace at a line start", back);
+            right = right && Form2->Label4->text().toULongLong() == LettersBeforeCaret() && CountsRight();
+
+            Timer invers;
+            invers.start();
+            Form2->Button3->click();
+            Record("Invers sequence, edited text", invers);
+
+            Keystroke(Qt::Key_A, QStringLiteral("a"));
+            Timer save;
+            save.start();
+            Form2->Button1->click();
+            Record("Save, edited text", save);
+        });
+        open.start();
+        Form2->EditEntry(&entry);
+        right = right && entry.Sequence.size() == letters + 4;
+
+        // The same on a text just laid out.
+        QTimer::singleShot(0, [&] {
+            Timer invers;
+            invers.start();
+            Form2->Button3->click();
+            Record("Invers sequence, untouched text", invers);
+            Timer save;
+            save.start();
+            Form2->Button1->click();
+            Record("Save, untouched text", save);
+        });
+        Form2->EditEntry(&entry);
+    }
+
+    std::printf("Edit window, %zu letters, %d runs (ms)\n", letters, runs);
+    std::printf("%-45s %10s %10s %10s\n", "", "median", "worst", "cpu median");
+    for (const auto& [what, t] : times)
+        std::printf("%-45s %10.2f %10.2f %10.2f\n", what.c_str(), Median(t.wall),
+                    *std::max_element(t.wall.begin(), t.wall.end()), Median(t.cpu));
+    std::printf("counter and line counts %s\n", right ? "right" : "WRONG");
+    return right ? 0 : 1;
+}
