@@ -608,11 +608,15 @@ def main():
                   ("keystroke 'a', counter right: end", 16, "Keystroke to counter, end of the text: under 16 ms"),
                   ("Save", 500, "\"Save\" in the edit window: under 0.5 s"),
                   ("Invers sequence", 500, "\"Invers sequence\": under 0.5 s")]
-    got = {name: med for name, med, mx, line in win_metrics}
     if wanted("windows"):
         for name, limit, label in win_limits:
-            if name in got:
-                targets_rows.append((label, "%.1f ms" % got[name], got[name] < limit, None))
+            # A measure may come in variants ("Save, edited text", "Save,
+            # untouched text"): the target holds when the slowest does.
+            found = [(med, n) for n, med, mx, line in win_metrics if n == name or n.startswith(name + ",")]
+            if found:
+                med, n = max(found)
+                shown = "%.1f ms" % med + ("" if n == name else " (%s)" % n)
+                targets_rows.append((label, shown, med < limit, None))
             else:
                 targets_rows.append((label, "not measured", False, None))
 
@@ -625,6 +629,9 @@ def main():
             job, res = byid[job_id]
             log("profiling %s" % job_id)
             profiles[job_id] = profile(vt_of(res)["tool"].argv, job["input"], out_dir)
+
+    # What fresh memory costs here: a program that holds its data pays it.
+    touch = output_of([os.path.join(BENCH_BIN, "bench_load"), "--touch", "256"])
 
     load_end = os.getloadavg()
     elapsed = time.time() - started
@@ -656,6 +663,11 @@ def main():
     if job_loads:
         L.append("| 1-minute load as each job began | %s |" % ", ".join(
             "%s %.2f" % (k, v) for k, v in job_loads.items()))
+    for line in touch.splitlines():
+        mm = re.match(r"touch_(\w+) (\d+) MB first ([\d.]+) s again ([\d.]+) s", line)
+        if mm:
+            L.append("| first touch of %s MB of fresh memory, %s pages | %s s (writing it again: %s s) |" % (
+                mm.group(2), "4 KB" if mm.group(1) == "4k" else "2 MB (huge)", mm.group(3), mm.group(4)))
     L.append("")
     L.append("The machine is shared: other work running at the same time (the load above) slows every tool, "
              "and single runs vary by tens of percent; the ratios within one job, taken in turn, vary less.")

@@ -26,7 +26,7 @@ constexpr std::size_t kBigEntry = std::size_t(1) << 20;
 // Room left over after a big entry beyond this (and an eighth of its size)
 // is given back by a copy of the letters.
 constexpr std::size_t kBigSlack = std::size_t(8) << 20;
-constexpr std::size_t kBlock = std::size_t(4) << 20;
+constexpr std::size_t kBlock = std::size_t(1) << 20;
 
 // Holding a big file's entries means touching hundreds of megabytes of fresh
 // memory, and on some systems faulting that in page by page costs more than

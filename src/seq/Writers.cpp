@@ -8,6 +8,8 @@ namespace {
 constexpr std::size_t kEmblLetters = 60;
 constexpr std::size_t kPlainLetters = 100;
 constexpr std::string_view kMargin = "      ";
+constexpr std::size_t kFlushSlack = 64 * 1024;
+constexpr std::size_t kFlushReserveAtMost = std::size_t(64) << 20;
 
 void appendNumber(std::string& out, std::size_t n)
 {
@@ -39,6 +41,10 @@ bool isSqLine(const std::string& line, const Tags& tags)
 
 void FileTextSink::Line(std::string_view text)
 {
+    // A flushed buffer gets its room once: growing it by doubling past the
+    // flush size would hold the old and the new copy at the same moment.
+    if (flush_ && flushAt_ <= kFlushReserveAtMost && buffer_.capacity() < flushAt_ + kFlushSlack)
+        buffer_.reserve(flushAt_ + kFlushSlack);
     buffer_.append(text);
     buffer_.append("\r\n", 2);
     if (flush_ && buffer_.size() >= flushAt_)
