@@ -36,6 +36,8 @@ PYTHON = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.execu
 BIO = [PYTHON, os.path.join(HERE, "bio_peer.py")]
 
 MB = 1e6
+# The slowest peers (Biopython) are timed this many times; the others --runs times.
+SLOW_RUNS = 3
 
 
 def rel(path):
@@ -139,7 +141,8 @@ class Tool:
     equal the input's), or a function of (stdout, out, ref) giving an error
     text or None."""
 
-    def __init__(self, name, argv, shown, check="letters", vantrel=False, output=True):
+    def __init__(self, name, argv, shown, check="letters", vantrel=False, output=True, slow=False):
+        self.slow = slow  # timed at most SLOW_RUNS times
         self.name = name
         self.argv = argv
         self.shown = shown
@@ -191,7 +194,7 @@ CAT = Tool("cat", shell_cat, "cat IN > OUT")
 def bio(mode, output=True, check="letters"):
     return Tool("biopython " + mode, lambda i, o: BIO + [mode, i] + ([o] if output else []),
                 "python3 bench/bio_peer.py %s IN%s" % (mode, " OUT" if output else ""),
-                check=check, output=output)
+                check=check, output=output, slow=True)
 
 
 LOAD_COUNT = r"entries (\d+) letters (\d+)"
@@ -313,6 +316,8 @@ def run_job(job, runs, out_dir, warmup=True):
             r = results[t.name]
             if r["problems"] and not counted:
                 continue
+            if counted and t.slow and len(r["walls"]) >= SLOW_RUNS:
+                continue
             out = os.path.join(out_dir, "%s.%s.%s" % (job["id"], re.sub(r"\W+", "_", t.name), job["ext"]))
             wall, rss, problem = run_once(t, inp, out)
             if problem:
@@ -388,11 +393,12 @@ def windows(folder, have_edit, runs, edit_letters):
         cmd = [os.path.join(BENCH_BIN, "bench_edit"), "--runs", str(runs), "--letters", str(edit_letters)]
         r = subprocess.run(cmd, capture_output=True, text=True, env=env, timeout=1800)
         texts.append((cmd, r.returncode, r.stdout, r.stderr))
-        # Lines "WHAT   MEDIAN   WORST" under a header line.
+        # Lines "WHAT   MEDIAN   WORST [more columns]" under a header line.
         for line in r.stdout.splitlines():
-            m = re.match(r"^(\S.*?)\s+([\d.]+)\s+([\d.]+)\s*$", line)
+            m = re.match(r"^(\S.*?)((?:\s+\d+(?:\.\d+)?){2,})\s*$", line)
             if m:
-                metrics.append((m.group(1), float(m.group(2)), float(m.group(3)), line))
+                nums = [float(x) for x in m.group(2).split()]
+                metrics.append((m.group(1).strip(), nums[0], nums[1], line))
     return metrics, texts
 
 
@@ -463,13 +469,28 @@ def fmt_r(x):
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--quick", action="store_true", help="data at a fifth of the size; results to bench/data/")
-    ap.add_argument("--runs", type=int, default=3, help="timed runs of each tool per job (default 3)")
+    ap.add_argument("--runs", type=int, default=5,
+                    help="timed runs of each tool per job (default 5; Biopython at most %d)" % SLOW_RUNS)
     ap.add_argument("--only", default="", help="comma-separated job ids (fasta-big,load-big,genome-fasta,"
                                               "genome-embl,embl-embl,embl-fasta,growth,windows)")
     ap.add_argument("--no-profile", action="store_true", help="no perf profile for a missed target")
     ap.add_argument("--no-build", action="store_true", help="use the binaries already built")
     ap.add_argument("--results", default=None, help="where to write the results (Markdown)")
+    ap.add_argument("--renotes", action="store_true",
+                    help="only put bench/NOTES.md anew at the end of bench/RESULTS.md")
     args = ap.parse_args()
+    if args.renotes:
+        path = os.path.join(HERE, "RESULTS.md")
+        with open(path) as f:
+            text = f.read()
+        with open(os.path.join(HERE, "NOTES.md")) as f:
+            notes = f.read().rstrip()
+        head = notes.splitlines()[0]
+        if head in text:
+            text = text[:text.index(head)]
+        with open(path, "w") as f:
+            f.write(text.rstrip() + "\n\n" + notes + "\n")
+        return 0
     runs = max(3, args.runs)
     base = 0.2 if args.quick else 1.0
     results_path = args.results or (os.path.join(DATA, "RESULTS-quick.md") if args.quick
@@ -645,10 +666,10 @@ def main():
     L.append("")
     L.append("One run of `bench/run%s` on %s (UTC), %.0f minutes in all. Every figure below comes from this run; "
              "ratios compare tools measured in the same run, taken in turn (A B A B ...) after one warm-up "
-             "round, %d timed runs each, a fresh output file and `sync` before every run, outside the timing. "
+             "round, %d timed runs each (Biopython: %d), a fresh output file and `sync` before every run, outside the timing. "
              "Wall time (measured around the process) and peak resident memory (GNU time's %%M) are medians." % (
                  " --quick" if args.quick else "",
-                 datetime.datetime.utcnow().strftime("%Y-%m-%d %H:%M"), elapsed / 60, runs))
+                 datetime.datetime.utcnow().strftime("%Y-%m-%d %H:%M"), elapsed / 60, runs, min(runs, SLOW_RUNS)))
     L.append("")
     L.append("## Machine")
     L.append("")
