@@ -180,18 +180,24 @@ int main(int argc, char** argv)
         Form2->EditEntry(&entry);
         right = right && entry.Sequence.size() == letters + 4;
 
-        // The same on a text just laid out.
-        QTimer::singleShot(0, [&] {
-            Timer invers;
-            invers.start();
-            Form2->Button3->click();
-            Record("Invers sequence, untouched text", invers);
-            Timer save;
-            save.start();
-            Form2->Button1->click();
-            Record("Save, untouched text", save);
-        });
-        Form2->EditEntry(&entry);
+        // The same on a text just laid out: pressed at once, and pressed as a
+        // user would, after a look at the entry (the reverse complement is
+        // then laid out already).
+        for (const int lookMs : {0, 2000}) {
+            QTimer::singleShot(lookMs, [&, lookMs] {
+                Timer invers;
+                invers.start();
+                Form2->Button3->click();
+                Record(lookMs == 0 ? "Invers sequence, untouched text, at once"
+                                   : "Invers sequence, untouched text, 2 s after opening",
+                       invers);
+                Timer save;
+                save.start();
+                Form2->Button1->click();
+                Record("Save, untouched text", save);
+            });
+            Form2->EditEntry(&entry);
+        }
     }
 
     std::printf("Edit window, %zu letters, %d runs (ms)\n", letters, runs);

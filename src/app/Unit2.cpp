@@ -3,9 +3,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextDocumentLayout>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QThread>
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
@@ -32,6 +34,26 @@ std::int32_t lettersIn(QStringView text)
     return count;
 }
 
+// Sequences from this length on get their reverse complement prepared aside.
+constexpr std::size_t kPrepareFrom = 200000;
+
+// The laid-out text of `letters` (each line GroupByTen of its letters and a
+// line break) and the letters of each line.
+std::string layOut(std::string_view letters, std::size_t width, std::vector<std::int32_t>& counts)
+{
+    std::string text;
+    text.reserve(letters.size() + letters.size() / 10 + letters.size() / width + 2);
+    counts.clear();
+    counts.reserve(letters.size() / width + 1);
+    for (std::size_t pos = 0; pos < letters.size(); pos += width) {
+        const std::string_view part = letters.substr(pos, width);
+        seq::AppendGroupByTen(text, part);
+        text.push_back('\n');
+        counts.push_back(static_cast<std::int32_t>(part.size()));
+    }
+    return text;
+}
+
 // A label that grows with its text, from its top-left corner.
 void setAutoSizedText(QLabel* label, const QString& text, int minWidth)
 {
@@ -50,6 +72,8 @@ TForm2::TForm2(QWidget* parent) : forms::TForm(parent)
 
 TForm2::~TForm2()
 {
+    dropPrepared();
+    reapRetired(true);
     LineCounts.clear();
     LineCounts.shrink_to_fit();
 }
@@ -92,18 +116,9 @@ void TForm2::ShowSequence(const std::string& sequence)
     // hundred thousand lines one by one would take seconds. Each line is
     // GroupByTen of its letters followed by a line break, as if added to a
     // cleared memo.
+    dropPrepared();
     const std::string_view letters(sequence);
-    const auto width = static_cast<std::size_t>(LettersPerLine);
-    std::string text;
-    text.reserve(letters.size() + letters.size() / 10 + letters.size() / width + 2);
-    LineCounts.clear();
-    LineCounts.reserve(letters.size() / width + 1);
-    for (std::size_t pos = 0; pos < letters.size(); pos += width) {
-        const std::string_view part = letters.substr(pos, width);
-        seq::AppendGroupByTen(text, part);
-        text.push_back('\n');
-        LineCounts.push_back(static_cast<std::int32_t>(part.size()));
-    }
+    const std::string text = layOut(letters, static_cast<std::size_t>(LettersPerLine), LineCounts);
 
     showingSequence_ = true;
     Memo1->setPlainText(forms::FromBytes(text));
@@ -116,6 +131,118 @@ void TForm2::ShowSequence(const std::string& sequence)
         shownLetters_ = sequence;
     else
         shownLetters_.clear();
+    if (memo1AsShown_ && letters.size() >= kPrepareFrom)
+        prepareReverse();
+}
+
+void TForm2::prepareReverse()
+{
+    dropPrepared();
+    preparedValid_ = true;
+    preparingResult_ = std::make_shared<PreparedView>();
+    QThread* gui = thread();
+    preparing_ = std::thread([result = preparingResult_, letters = shownLetters_, gui,
+                              width = static_cast<std::size_t>(LettersPerLine)]() mutable {
+        // Only plain data and a document with no layout and no parent are
+        // touched here; the document moves to the window's thread at the end,
+        // unless the view went stale meanwhile.
+        struct Done {
+            PreparedView& view;
+            ~Done() { view.finished = true; }
+        } done{*result};
+        std::string reversed = seq::ReverseComplement(letters);
+        letters = std::string();
+        const std::string text = layOut(reversed, width, result->counts);
+        if (result->unwanted)
+            return;
+        auto* document = new QTextDocument;
+        document->setUndoRedoEnabled(false);
+        document->setPlainText(forms::FromBytes(text));
+        document->setUndoRedoEnabled(true);
+        if (result->unwanted) {
+            delete document;
+            return;
+        }
+        document->moveToThread(gui);
+        result->letters = std::move(reversed);
+        result->document = document;
+    });
+}
+
+void TForm2::finishPreparing()
+{
+    if (!preparing_.joinable())
+        return;
+    preparing_.join();
+    prepared_ = std::move(preparingResult_);
+    if (prepared_ && prepared_->document)
+        prepared_->document->setParent(this);
+}
+
+void TForm2::dropPrepared()
+{
+    preparedValid_ = false;
+    if (preparing_.joinable()) {
+        preparingResult_->unwanted = true;
+        retired_.push_back(RetiredWorker{std::move(preparing_), std::move(preparingResult_)});
+    }
+    reapRetired(false);
+    if (prepared_ && prepared_->document != Memo1->document())
+        delete prepared_->document;
+    prepared_.reset();
+}
+
+void TForm2::reapRetired(bool wait)
+{
+    for (auto it = retired_.begin(); it != retired_.end();) {
+        if (!wait && !it->result->finished) {
+            ++it;
+            continue;
+        }
+        it->worker.join();
+        delete it->result->document;  // made before the worker saw it was unwanted
+        it = retired_.erase(it);
+    }
+}
+
+void TForm2::attachMemo1Document(QTextDocument* document)
+{
+    QTextDocument* old = Memo1->document();
+    disconnect(old, &QTextDocument::contentsChange, this, &TForm2::memo1ContentsChange);
+    // The memo deletes a document it owns when another takes its place; this
+    // window keeps both.
+    old->setParent(this);
+    if (!qobject_cast<QPlainTextDocumentLayout*>(document->documentLayout()))
+        document->setDocumentLayout(new QPlainTextDocumentLayout(document));
+    document->setDefaultFont(Memo1->font());
+    showingSequence_ = true;
+    Memo1->setDocument(document);
+    showingSequence_ = false;
+    connect(document, &QTextDocument::contentsChange, this, &TForm2::memo1ContentsChange);
+}
+
+bool TForm2::swapToPrepared()
+{
+    if (!memo1AsShown_ || !preparedValid_)
+        return false;
+    finishPreparing();
+    if (!prepared_ || !prepared_->document)
+        return false;
+    // The document shown now becomes the prepared view of the next press:
+    // the reverse complement of the reverse complement is these letters.
+    auto next = std::make_shared<PreparedView>();
+    next->letters = std::move(shownLetters_);
+    next->counts = std::move(LineCounts);
+    next->document = Memo1->document();
+    attachMemo1Document(prepared_->document);
+    shownLetters_ = std::move(prepared_->letters);
+    LineCounts = std::move(prepared_->counts);
+    prepared_ = std::move(next);
+    preparedValid_ = true;
+    blockCount_ = Memo1->document()->blockCount();
+    countsInStep_ = true;
+    memo1AsShown_ = true;
+    return true;
 }
 
 void TForm2::recountAllLines()
@@ -145,6 +272,7 @@ void TForm2::memo1ContentsChange(int position, int charsRemoved, int charsAdded)
         memo1AsShown_ = false;
         shownLetters_.clear();
         shownLetters_.shrink_to_fit();
+        dropPrepared();
     }
     const QTextDocument* doc = Memo1->document();
     const int blocks = doc->blockCount();
@@ -215,6 +343,7 @@ void TForm2::Memo1KeyUp(QObject*, std::uint16_t& Key, Qt::KeyboardModifiers)
 
 void TForm2::FormClose(QObject*)
 {
+    dropPrepared();
     LineCounts.clear();
     countsInStep_ = false;
     memo1AsShown_ = false;
@@ -306,9 +435,11 @@ void TForm2::Button2Click(QObject*)
 void TForm2::Button3Click(QObject*)
 {
     Reversed = !Reversed;
-    std::string letters = memo1Letters(1);
-    std::reverse(letters.begin(), letters.end());
-    ShowSequence(letters);
+    if (!swapToPrepared()) {
+        std::string letters = memo1Letters(1);
+        std::reverse(letters.begin(), letters.end());
+        ShowSequence(letters);
+    }
     setAutoSizedText(Label5, Reversed ? QStringLiteral("Sequence reversed") : QString(), 3);
 }
 

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <cstddef>
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "forms/TForm.h"
@@ -14,6 +17,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTextDocument;
 
 class TForm2 : public forms::TForm {
     Q_OBJECT
@@ -92,6 +96,35 @@ private:
     bool countsInStep_ = true;      // false once closing has emptied LineCounts
     int blockCount_ = 1;            // Memo1's blocks after the last change
     bool resizedBefore_ = false;
+
+    // The reverse complement of a long untouched sequence is laid out aside,
+    // on a second thread, while the user looks at the entry: "Invers
+    // sequence" then only swaps the documents (and swaps them back when
+    // pressed again). Any edit makes the prepared view stale.
+    struct PreparedView {
+        std::string letters;                // what the prepared document shows
+        std::vector<std::int32_t> counts;   // its LineCounts
+        QTextDocument* document = nullptr;  // made on the worker, then owned by this window
+        std::atomic<bool> unwanted{false};  // set when the view went stale while being made
+        std::atomic<bool> finished{false};  // the worker is done with it
+    };
+    struct RetiredWorker {
+        std::thread worker;
+        std::shared_ptr<PreparedView> result;
+    };
+    void reapRetired(bool wait);
+    void prepareReverse();
+    void finishPreparing();
+    void dropPrepared();
+    bool swapToPrepared();
+    void attachMemo1Document(QTextDocument* document);
+    std::thread preparing_;
+    std::shared_ptr<PreparedView> preparingResult_;  // written by the worker until joined
+    // Workers whose view went stale: they drop their own document and are
+    // joined only when the window goes, so closing never waits for them.
+    std::vector<RetiredWorker> retired_;
+    std::shared_ptr<PreparedView> prepared_;
+    bool preparedValid_ = false;
 };
 
 extern TForm2* Form2;

@@ -52,6 +52,8 @@ int TForm::Height() const
 
 void TForm::SetBounds(int left, int top, int width, int height)
 {
+    if (!isVisible())
+        outerBounds_ = QRect(left, top, width, height);
     move(left, top);
     resize(width - frameExtraWidth(), height - frameExtraHeight());
 }
@@ -113,6 +115,25 @@ void TForm::Close()
     close();
 }
 
+void TForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The frame is known once the window shows: the outer size and limits
+    // asked for before then are made to hold with it.
+    if (frameExtraWidth() == 0 && frameExtraHeight() == 0)
+        return;
+    if (maxOuterWidth_ > 0)
+        setMaximumWidth(maxOuterWidth_ - frameExtraWidth());
+    if (minOuterHeight_ > 0)
+        setMinimumHeight(minOuterHeight_ - frameExtraHeight());
+    if (outerBounds_.isValid()) {
+        const QRect b = outerBounds_;
+        outerBounds_ = QRect();
+        move(b.topLeft());
+        resize(b.width() - frameExtraWidth(), b.height() - frameExtraHeight());
+    }
+}
+
 void TForm::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -130,7 +151,7 @@ void TForm::closeEvent(QCloseEvent* event)
 void TForm::keyPressEvent(QKeyEvent* event)
 {
     if (defaultButton_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        && event->modifiers() == Qt::NoModifier && defaultButton_->isEnabled()) {
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && defaultButton_->isEnabled()) {
         defaultButton_->click();
         return;
     }

@@ -144,6 +144,7 @@ private slots:
     void leaveUntouched_data();
     void leaveUntouched();
     void inversSequence();
+    void inversLongSequence();
     void reopenAfterReverse();
     void resizing();
     void sizeLimits();
@@ -564,6 +565,48 @@ void TestEditWindow::inversSequence()
     });
     QVERIFY(saved);
     QCOMPARE(e.Sequence, seq::ReverseComplement("ACGTNG" + Letters(60)));
+}
+
+// A long sequence has its reverse complement laid out aside; pressing the
+// button swaps views. What is shown, counted and saved must be the same as
+// for a short one, also after an edit between two presses.
+void TestEditWindow::inversLongSequence()
+{
+    std::string letters = Letters(300001);
+    letters[7] = 'N';
+    const std::string reversed = seq::ReverseComplement(letters);
+    seq::SeqUnit e = Entry(letters);
+    const bool saved = Edit(e, [&] {
+        QTest::mouseClick(Form2->Button3, Qt::LeftButton);
+        QCOMPARE(Form2->Memo1->LineCount(), qsizetype(5001));
+        QCOMPARE(Form2->Memo1->Line(0), QString::fromStdString(seq::GroupByTen(reversed.substr(0, 60))));
+        QCOMPARE(Form2->Memo1->Line(5000), QString::fromStdString(reversed.substr(300000)));
+        QCOMPARE(Form2->LineCounts, CountsOfLines());
+        QCOMPARE(Form2->Memo1->font().family(), Form2->Memo1->document()->defaultFont().family());
+        QTest::mouseClick(Form2->Button3, Qt::LeftButton);  // and back
+        QCOMPARE(Form2->Memo1->Line(0), QString::fromStdString(seq::GroupByTen(letters.substr(0, 60))));
+        QTest::mouseClick(Form2->Button3, Qt::LeftButton);
+        QCOMPARE(Form2->Label5->text(), QStringLiteral("Sequence reversed"));
+
+        // Typing in the swapped-in view is counted like anywhere else.
+        ClickMemo1(0, 1);
+        QTest::keyClicks(Form2->Memo1, QStringLiteral("t"));
+        QCOMPARE(Counter(), QStringLiteral("61"));
+        QCOMPARE(Form2->LineCounts, CountsOfLines());
+        // After the edit the next press builds the view from the text.
+        QTest::mouseClick(Form2->Button3, Qt::LeftButton);
+        QCOMPARE(Form2->LineCounts, CountsOfLines());
+        QTest::mouseClick(Form2->Button1, Qt::LeftButton);
+    });
+    QVERIFY(saved);
+    std::string edited = reversed;
+    edited.insert(60, "T");
+    QCOMPARE(e.Sequence, seq::ReverseComplement(edited));
+
+    // Closing while the view is prepared leaves the entry as it was.
+    seq::SeqUnit f = Entry(letters);
+    QVERIFY(!Edit(f, [] { QTest::mouseClick(Form2->Button3, Qt::LeftButton); }));
+    QCOMPARE(f.Sequence, letters);
 }
 
 void TestEditWindow::reopenAfterReverse()
