@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QTimer>
+#include <algorithm>
+#include <new>
 #include <unistd.h>
 
 #include "forms/Text.h"
@@ -70,9 +72,28 @@ std::string TForm1::FileExtension(const std::string& path, std::int16_t mode)
 
 bool TForm1::LoadFile(const std::string& path, std::uint8_t formatCode)
 {
-    const seq::ReadStatus status = seq::ReadFile(path, formatCode, Entries, tags());
-    // Every entry read starts marked.
-    Marks.resize(Entries.size(), 1);
+    // The reader builds the file's entries aside; they join the lists, each
+    // with the mark 1, only once room for both lists is there, so the lists
+    // keep the same length whatever fails.
+    seq::EntryList read;
+    const seq::ReadStatus status = seq::ReadFile(path, formatCode, read, tags());
+    if (status == seq::ReadStatus::Failed)
+        return false;
+    try {
+        auto makeRoom = [n = read.size()](auto& list) {
+            const std::size_t need = list.size() + n;
+            if (need > list.capacity())
+                list.reserve(std::max(need, list.capacity() * 2));
+        };
+        makeRoom(Entries);
+        makeRoom(Marks);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (auto& entry : read) {
+        Entries.push_back(std::move(entry));
+        Marks.push_back(1);
+    }
     return status == seq::ReadStatus::Complete;
 }
 
@@ -102,16 +123,19 @@ void TForm1::AddFilesOnStart(const QStringList& paths)
 
 void TForm1::RefreshGrid()
 {
-    StringGrid1->SetRowCount(2);
+    // One update: the view hears of the new rows once, at the end. The cut
+    // to two rows still moves the cursor up to row 1 and raises select-cell
+    // there, where it toggles nothing (row 1 is then the last row).
     StringGrid1->BeginUpdate();
+    StringGrid1->SetRowCount(2);
     const std::size_t n = Entries.size();
     StringGrid1->SetRowCount(static_cast<int>(n) + 2);
     for (std::size_t i = 0; i < n; ++i) {
         const int row = static_cast<int>(i) + 1;
+        const SeqUnit& entry = *Entries[i];
         StringGrid1->SetCell(0, row, Marks[i] == 1 ? "*" : "");
-        StringGrid1->SetCell(1, row, Entries[i]->Name);
-        StringGrid1->SetCell(2, row, Entries[i]->Type == seq::KindEmbl ? "embl"
-                                     : Entries[i]->Type == seq::KindFasta ? "fasta" : "");
+        StringGrid1->SetCell(1, row, entry.Name);
+        StringGrid1->SetCell(2, row, entry.Type == seq::KindEmbl ? "embl" : entry.Type == seq::KindFasta ? "fasta" : "");
     }
     const int last = static_cast<int>(n) + 1;
     for (int c = 0; c < 3; ++c)
@@ -123,17 +147,18 @@ void TForm1::StringGrid1SelectCell(QObject*, int ACol, int ARow, bool& CanSelect
 {
     CanSelect = true;
     if (ARow == StringGrid1->RowCount() - 1)
-        return;
+        return;  // the blank last row has no entry
     if (ACol != 0)
+        return;  // only the mark column toggles
+    if (ARow < 1 || static_cast<std::size_t>(ARow - 1) >= Marks.size())
         return;
     const std::size_t i = static_cast<std::size_t>(ARow - 1);
-    if (ARow < 1 || i >= Marks.size())
-        return;
     Marks[i] = static_cast<std::int16_t>(1 - Marks[i]);
     StringGrid1->SetCell(0, ARow, Marks[i] == 1 ? "*" : "");
 }
 
 void TForm1::FormResize(QObject*)
 {
-    StringGrid1->setFixedHeight(Height() - 100);
+    // Only the grid's height follows the window.
+    StringGrid1->resize(StringGrid1->width(), std::max(0, Height() - 100));
 }

@@ -50,6 +50,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -60,6 +61,7 @@ private:
     QEventLoop* loop_ = nullptr;
     int modalResult_ = mrNone;
     QPushButton* defaultButton_ = nullptr;
+    QRect outerBounds_;  // asked for before the frame was known; applied again once shown
     int maxOuterWidth_ = 0;
     int minOuterHeight_ = 0;
 };

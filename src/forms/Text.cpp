@@ -16,7 +16,8 @@ QString FromBytes(std::string_view bytes)
     }
     if (ascii)
         return QString::fromLatin1(bytes.data(), size);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // A leading byte-order mark is shown, not dropped: every byte stays visible.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = utf8.decode(QByteArrayView(bytes.data(), size));
     if (!utf8.hasError())
         return text;

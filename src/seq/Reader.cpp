@@ -103,7 +103,10 @@ std::string_view trimLeft(std::string_view s)
 }
 }  // namespace
 
-Reader::Reader(std::uint8_t formatCode, Tags tags) : format_(formatCode), tags_(tags) {}
+Reader::Reader(std::uint8_t formatCode, Tags tags) : format_(formatCode), tags_(tags)
+{
+    headSize_ = std::max({tags_.Id.size(), tags_.Fasta.size(), tags_.Sq.size(), tags_.End.size(), std::size_t(1)});
+}
 
 bool Reader::Feed(const char* data, std::size_t size)
 {
@@ -144,16 +147,13 @@ bool Reader::Feed(const char* data, std::size_t size)
         }
         const char* eol = std::min(nextLf, nextCr);
         if (eol == end) {
-            carry_.append(p, static_cast<std::size_t>(end - p));
+            piece(std::string_view(p, static_cast<std::size_t>(end - p)), false);
             return true;
         }
-        if (carry_.empty()) {
+        if (carry_.empty() && cut_ == Cut::Open)
             line(std::string_view(p, static_cast<std::size_t>(eol - p)));
-        } else {
-            carry_.append(p, static_cast<std::size_t>(eol - p));
-            line(carry_);
-            carry_.clear();
-        }
+        else
+            piece(std::string_view(p, static_cast<std::size_t>(eol - p)), true);
         p = eol + 1;
         if (*eol == '\r') {
             if (p == end)
@@ -169,11 +169,8 @@ ReadStatus Reader::Finish(EntryList& out)
 {
     if (invalid_)
         return ReadStatus::Failed;
-    if (!carry_.empty()) {
-        std::string last;
-        last.swap(carry_);
-        line(last);
-    }
+    if (!carry_.empty() || cut_ != Cut::Open)
+        piece({}, true);
     // A FASTA entry runs to the end of the text.
     if (mode_ == Mode::Sq && kind_ == KindFasta)
         storeLetters();
@@ -218,6 +215,37 @@ void Reader::line(std::string_view text)
         }
         return;
     }
+}
+
+void Reader::piece(std::string_view text, bool ends)
+{
+    if (cut_ == Cut::Open) {
+        carry_.append(text);
+        if (carry_.size() >= headSize_ || ends) {
+            // The head is known: decide what the line is.
+            if (mode_ == Mode::Sq
+                && !BeginsWith(carry_, kind_ == KindEmbl ? tags_.End : tags_.Fasta)) {
+                cut_ = Cut::Letters;
+                appendLetters(carry_);
+                carry_.clear();
+            } else if (mode_ == Mode::Id && !BeginsWith(carry_, tags_.Id) && !BeginsWith(carry_, tags_.Fasta)) {
+                cut_ = Cut::Skip;
+                carry_.clear();
+            }
+        }
+        if (ends) {
+            if (cut_ == Cut::Open) {
+                line(carry_);  // nothing in line() touches carry_
+                carry_.clear();
+            }
+            cut_ = Cut::Open;
+        }
+        return;
+    }
+    if (cut_ == Cut::Letters)
+        appendLetters(text);
+    if (ends)
+        cut_ = Cut::Open;
 }
 
 void Reader::beginEntry(std::uint8_t kind, std::string_view text)

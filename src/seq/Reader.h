@@ -39,6 +39,9 @@ private:
     enum class Mode { Id, Info, Sq };
 
     void line(std::string_view text);
+    // A piece of a line that the end of a block cuts; `ends` when the line
+    // ends after it.
+    void piece(std::string_view text, bool ends);
     void beginEntry(std::uint8_t kind, std::string_view text);
     void appendLetters(std::string_view text);
     void storeLetters();
@@ -50,6 +53,12 @@ private:
     std::string letters_;
     EntryList entries_;
     std::string carry_;      // a line cut by the end of the previous block
+    // What a cut line is, once its head has shown it: a sequence line goes
+    // straight into the letters and a line outside entries is dropped, so
+    // neither is held aside however long it is.
+    enum class Cut { Open, Letters, Skip };
+    Cut cut_ = Cut::Open;
+    std::size_t headSize_ = 0;  // bytes that decide what a line is
     bool pendingCr_ = false; // the previous block ended with CR
     bool invalid_ = false;
     std::uint64_t remaining_ = 0;

@@ -1,0 +1,560 @@
+// The main window: its start state and layout, the grid's rows and marks,
+// the grid's click and key rules, the resize rule, and Add file through the
+// real open dialog.
+#include <QDir>
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+#include <unistd.h>
+
+#include "AppTestSupport.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+
+namespace {
+
+using MarkList = QList<int>;
+
+forms::TStringGrid* Grid()
+{
+    return Form1->StringGrid1;
+}
+
+MarkList Marks()
+{
+    MarkList out;
+    for (std::int16_t m : Form1->Marks)
+        out << m;
+    return out;
+}
+
+// Column 0 of every row below the header, as the grid holds it.
+QStringList MarkColumn()
+{
+    QStringList out;
+    for (int r = 1; r < Grid()->RowCount(); ++r)
+        out << QString::fromStdString(Grid()->Cell(0, r));
+    return out;
+}
+
+// Puts entries of these names in the list (all marked) and rebuilds the grid.
+void Fill(int count)
+{
+    apptest::ResetMainWindow();
+    for (int i = 0; i < count; ++i) {
+        std::unique_ptr<seq::SeqUnit> entry(Form1->NewEntry());
+        entry->Name = "E" + std::to_string(i + 1);
+        Form1->Entries.push_back(std::move(entry));
+        Form1->Marks.push_back(1);
+    }
+    Form1->RefreshGrid();
+}
+
+QPoint CellCentre(int col, int row)
+{
+    Grid()->scrollTo(Grid()->ViewIndex(col, row));
+    return Grid()->visualRect(Grid()->ViewIndex(col, row)).center();
+}
+
+void Click(int col, int row, Qt::KeyboardModifiers mods = {})
+{
+    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, mods, CellCentre(col, row));
+}
+
+// A double click as the platform delivers it (press, release, press,
+// double click, release), through the window.
+void DoubleClick(int col, int row)
+{
+    const QPoint at = Grid()->viewport()->mapTo(Form1, CellCentre(col, row));
+    QTest::mouseDClick(Form1->windowHandle(), Qt::LeftButton, {}, at);
+}
+
+// Counts the grid's double-click events while a test runs, instead of
+// opening the edit window.
+struct DblClickCounter {
+    std::function<void()> saved = Grid()->OnDblClick;
+    int count = 0;
+    DblClickCounter() { Grid()->OnDblClick = [this] { ++count; }; }
+    ~DblClickCounter() { Grid()->OnDblClick = saved; }
+};
+
+QString Shown(int col, int row)
+{
+    if (row == 0)
+        return Grid()->model()->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString();
+    return Grid()->model()->data(Grid()->ViewIndex(col, row), Qt::DisplayRole).toString();
+}
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        apptest::EnsureWindows();
+        Form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+    }
+
+    // Before anything else touches the window.
+    void startState()
+    {
+        QVERIFY(Form1 && Form2 && AboutBox);
+        QVERIFY(Form1->isVisible());
+        QVERIFY(!Form2->isVisible());
+        QVERIFY(!AboutBox->isVisible());
+        QCOMPARE(Form1->windowTitle(), QStringLiteral("Vantrel"));
+        QVERIFY(Form1->Entries.empty());
+        QVERIFY(Form1->Marks.empty());
+        QCOMPARE(Grid()->RowCount(), 2);
+        QCOMPARE(Grid()->ColCount(), 3);
+        QCOMPARE(Shown(0, 0), QString());
+        QCOMPARE(Shown(1, 0), QStringLiteral("Identity (ID)"));
+        QCOMPARE(Shown(2, 0), QStringLiteral("Type"));
+        for (int c = 0; c < 3; ++c)
+            QCOMPARE(Shown(c, 1), QString());
+        QCOMPARE(Grid()->Row(), 1);
+        QCOMPARE(Form1->TagId, std::string("ID"));
+        QCOMPARE(Form1->TagFasta, std::string(">"));
+        QCOMPARE(Form1->TagSq, std::string("SQ"));
+        QCOMPARE(Form1->TagEnd, std::string("//"));
+        QCOMPARE(Form1->TagXx, std::string("XX"));
+
+        char cwd[256] = {};
+        QVERIFY(::getcwd(cwd, sizeof cwd - 1));
+        QCOMPARE(QString::fromLocal8Bit(Form1->StartDir.data()), QString::fromLocal8Bit(cwd));
+        QCOMPARE(Form1->OpenDialog1->InitialDir, QString::fromLocal8Bit(cwd));
+        QCOMPARE(Form1->SaveDialog1->InitialDir, QString::fromLocal8Bit(cwd));
+        QCOMPARE(Form1->OpenDialog1->Filter, QStringLiteral("*.embl, *.seq|*.embl; *.seq|*.fasta|*.fasta|*.*|*.*"));
+        QCOMPARE(Form1->OpenDialog1->FilterIndex, 1);
+    }
+
+    void layout()
+    {
+        QCOMPARE(Form1->Left(), 367);
+        QCOMPARE(Form1->Top(), 131);
+        QCOMPARE(Form1->Width(), 429);
+        QCOMPARE(Form1->Height(), 501);
+        const struct {
+            QWidget* control;
+            QString caption;
+            QRect geometry;
+        } controls[] = {
+            {Form1->BitBtn1, QStringLiteral("Add file"), {16, 16, 75, 25}},
+            {Form1->BitBtn2, QStringLiteral("Save"), {96, 16, 75, 25}},
+            {Grid(), QString(), {16, 56, 305, 401}},
+            {Form1->BitBtn3, QStringLiteral("Edit"), {336, 56, 75, 25}},
+            {Form1->BitBtn4, QStringLiteral("New"), {336, 88, 75, 25}},
+            {Form1->BitBtn5, QStringLiteral("Delete"), {336, 120, 75, 25}},
+            {Form1->Button1, QStringLiteral("About"), {176, 16, 41, 25}},
+        };
+        for (const auto& c : controls) {
+            QCOMPARE(c.control->geometry(), c.geometry);
+            if (auto* b = qobject_cast<QPushButton*>(c.control))
+                QCOMPARE(b->text(), c.caption);
+        }
+        // Tab order 0 to 6, round the window.
+        QWidget* w = Form1->BitBtn1;
+        for (const auto& c : controls) {
+            QCOMPARE(w, c.control);
+            w = w->nextInFocusChain();
+            while (w->focusPolicy() == Qt::NoFocus || !w->isVisible() || w->parentWidget() != Form1)
+                w = w->nextInFocusChain();
+        }
+        QCOMPARE(w, static_cast<QWidget*>(Form1->BitBtn1));
+
+        QCOMPARE(Grid()->columnWidth(0), 15);
+        QCOMPARE(Grid()->columnWidth(1), 223);
+        QCOMPARE(Grid()->columnWidth(2), 42);
+        QCOMPARE(Grid()->horizontalHeader()->height(), 20);
+        Fill(2);
+        QCOMPARE(Grid()->rowHeight(0), 20);
+        QCOMPARE(Grid()->rowHeight(1), 20);
+        QCOMPARE(Grid()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(Grid()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(Form1->font().pixelSize(), 11);
+
+        // No wider than 438, however it is asked.
+        Form1->SetWidth(600);
+        QTRY_COMPARE(Form1->Width(), 438);
+        Form1->SetBounds(367, 131, 429, 501);
+        QTRY_COMPARE(Form1->Width(), 429);
+    }
+
+    void threeEntriesGiveFiveMarkedRows()
+    {
+        apptest::ResetMainWindow();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("three.embl"));
+        apptest::WriteFile(path, "ID   X1\nSQ\nacgt\n//\n>f1 first\nAC\n>f2\nGG\n");
+        QVERIFY(Form1->LoadFile(QFile::encodeName(path).toStdString(), 1));
+        Form1->RefreshGrid();
+        QCOMPARE(Grid()->RowCount(), 5);
+        QCOMPARE(Marks(), (MarkList{1, 1, 1}));
+        const QStringList rows[] = {
+            {QString(), QStringLiteral("Identity (ID)"), QStringLiteral("Type")},
+            {QStringLiteral("*"), QStringLiteral("X1"), QStringLiteral("embl")},
+            {QStringLiteral("*"), QStringLiteral("f1 first"), QStringLiteral("fasta")},
+            {QStringLiteral("*"), QStringLiteral("f2"), QStringLiteral("fasta")},
+            {QString(), QString(), QString()},
+        };
+        for (int r = 0; r < 5; ++r)
+            for (int c = 0; c < 3; ++c)
+                QCOMPARE(Shown(c, r), rows[r][c]);
+        QCOMPARE(Form1->Entries[1]->FileFormat, std::uint8_t(1));
+    }
+
+    // Only column 0 of an entry row toggles; every plain click does, also on
+    // the cell that is already current.
+    void markToggle_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<MarkList>("afterOne");
+        QTest::addColumn<MarkList>("afterTwo");
+        QTest::newRow("mark of entry 1") << 0 << 1 << MarkList{0, 1, 1} << MarkList{1, 1, 1};
+        QTest::newRow("mark of entry 3") << 0 << 3 << MarkList{1, 1, 0} << MarkList{1, 1, 1};
+        QTest::newRow("name column") << 1 << 2 << MarkList{1, 1, 1} << MarkList{1, 1, 1};
+        QTest::newRow("type column") << 2 << 2 << MarkList{1, 1, 1} << MarkList{1, 1, 1};
+        QTest::newRow("trailing row") << 0 << 4 << MarkList{1, 1, 1} << MarkList{1, 1, 1};
+    }
+
+    void markToggle()
+    {
+        QFETCH(int, col);
+        QFETCH(int, row);
+        QFETCH(MarkList, afterOne);
+        QFETCH(MarkList, afterTwo);
+        Fill(3);
+        auto starsOf = [](const MarkList& marks) {
+            QStringList out;
+            for (int m : marks)
+                out << (m == 1 ? QStringLiteral("*") : QString());
+            return out << QString();
+        };
+        Click(col, row);
+        QCOMPARE(Marks(), afterOne);
+        QCOMPARE(MarkColumn(), starsOf(afterOne));
+        QCOMPARE(Shown(0, 1), starsOf(afterOne)[0]);
+        QCOMPARE(Grid()->Row(), row);
+        QCOMPARE(Grid()->Col(), col);
+        Click(col, row);
+        QCOMPARE(Marks(), afterTwo);
+        QCOMPARE(MarkColumn(), starsOf(afterTwo));
+    }
+
+    // A click on the header selects nothing and toggles nothing.
+    void headerIsNotSelectable()
+    {
+        Fill(2);
+        Click(0, 2);
+        QCOMPARE(Marks(), (MarkList{1, 0}));
+        QHeaderView* header = Grid()->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionPosition(0) + 5, 10));
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionPosition(1) + 5, 10));
+        QCOMPARE(Marks(), (MarkList{1, 0}));
+        QCOMPARE(Grid()->Row(), 2);
+        QCOMPARE(Grid()->Selection().Top, 2);
+    }
+
+    // Shift-click and a drag draw a range without select-cell; the current
+    // cell stays where the plain click put it.
+    void rangesRaiseNothing()
+    {
+        Fill(5);
+        Click(0, 2);  // toggles entry 2, current cell (0, 2)
+        QCOMPARE(Marks(), (MarkList{1, 0, 1, 1, 1}));
+        Click(0, 4, Qt::ShiftModifier);
+        QCOMPARE(Marks(), (MarkList{1, 0, 1, 1, 1}));
+        QCOMPARE(Grid()->Row(), 2);
+        auto sel = Grid()->Selection();
+        QCOMPARE(QRect(QPoint(sel.Left, sel.Top), QPoint(sel.Right, sel.Bottom)), QRect(QPoint(0, 2), QPoint(0, 4)));
+        Click(2, 1, Qt::ShiftModifier);  // upwards: the top row is the anchor's
+        sel = Grid()->Selection();
+        QCOMPARE(QRect(QPoint(sel.Left, sel.Top), QPoint(sel.Right, sel.Bottom)), QRect(QPoint(0, 1), QPoint(2, 2)));
+        QVERIFY(Grid()->selectionModel()->isSelected(Grid()->ViewIndex(1, 1)));
+        QCOMPARE(Marks(), (MarkList{1, 0, 1, 1, 1}));
+
+        // A drag from the name column over the mark column of other rows.
+        QWidget* vp = Grid()->viewport();
+        QTest::mousePress(vp, Qt::LeftButton, {}, CellCentre(1, 5));
+        QTest::mouseMove(vp, CellCentre(0, 4));
+        QTest::mouseMove(vp, CellCentre(0, 3));
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, CellCentre(0, 3));
+        QCOMPARE(Marks(), (MarkList{1, 0, 1, 1, 1}));
+        QCOMPARE(Grid()->Row(), 5);
+        sel = Grid()->Selection();
+        QCOMPARE(QRect(QPoint(sel.Left, sel.Top), QPoint(sel.Right, sel.Bottom)), QRect(QPoint(0, 3), QPoint(1, 5)));
+
+        // Shift and the arrows extend too; a plain arrow moves the current cell.
+        Click(0, 1);
+        QCOMPARE(Marks(), (MarkList{0, 0, 1, 1, 1}));
+        QTest::keyClick(Grid(), Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(Grid(), Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(Marks(), (MarkList{0, 0, 1, 1, 1}));
+        QCOMPARE(Grid()->Selection().Top, 1);
+        QCOMPARE(Grid()->Selection().Bottom, 3);
+        QTest::keyClick(Grid(), Qt::Key_Down);  // from the current cell (0, 1)
+        QCOMPARE(Grid()->Row(), 2);
+        QCOMPARE(Grid()->Selection().Bottom, 2);
+        QCOMPARE(Marks(), (MarkList{0, 1, 1, 1, 1}));
+    }
+
+    // Every keyboard move raises select-cell, so moving down the mark column
+    // toggles each row it reaches; moving along a row does not.
+    void keyboardMoves()
+    {
+        Fill(3);
+        Grid()->setFocus();
+        QCOMPARE(Grid()->Row(), 1);
+        QCOMPARE(Grid()->Col(), 0);
+        QTest::keyClick(Grid(), Qt::Key_Down);
+        QTest::keyClick(Grid(), Qt::Key_Down);
+        QCOMPARE(Marks(), (MarkList{1, 0, 0}));
+        QTest::keyClick(Grid(), Qt::Key_Down);  // onto the trailing row
+        QTest::keyClick(Grid(), Qt::Key_Down);  // nowhere to go: no event
+        QCOMPARE(Grid()->Row(), 4);
+        QTest::keyClick(Grid(), Qt::Key_Up);
+        QCOMPARE(Marks(), (MarkList{1, 0, 1}));
+        QTest::keyClick(Grid(), Qt::Key_Right);
+        QTest::keyClick(Grid(), Qt::Key_Home, Qt::ControlModifier);  // to (0, 1)
+        QCOMPARE(Grid()->Row(), 1);
+        QCOMPARE(Marks(), (MarkList{0, 0, 1}));
+        // Tab leaves the grid for "Edit".
+        QTest::keyClick(Grid(), Qt::Key_Tab);
+        QVERIFY(Form1->BitBtn3->hasFocus());
+    }
+
+    // A double click toggles once, with its first click, then raises the
+    // double click event once.
+    void doubleClick_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<MarkList>("marks");
+        QTest::newRow("mark column") << 0 << MarkList{1, 0, 1};
+        QTest::newRow("name column") << 1 << MarkList{1, 1, 1};
+    }
+
+    void doubleClick()
+    {
+        QFETCH(int, col);
+        QFETCH(MarkList, marks);
+        Fill(3);
+        DblClickCounter counter;
+        DoubleClick(col, 2);
+        QCOMPARE(counter.count, 1);
+        QCOMPARE(Marks(), marks);
+        QCOMPARE(Grid()->Row(), 2);
+    }
+
+    // A rebuild puts the cursor in row 1 and changes no mark, however far
+    // down it was.
+    void rebuildMovesCursorToRowOne_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("row");
+        QTest::newRow("row 4, mark column") << 0 << 4;
+        QTest::newRow("row 4, name column") << 1 << 4;
+        QTest::newRow("trailing row") << 0 << 6;
+        QTest::newRow("row 1") << 0 << 1;
+    }
+
+    void rebuildMovesCursorToRowOne()
+    {
+        QFETCH(int, col);
+        QFETCH(int, row);
+        Fill(5);
+        Click(col, row);
+        Click(2, 5, Qt::ShiftModifier);
+        const MarkList marks = Marks();
+        Form1->RefreshGrid();
+        QCOMPARE(Marks(), marks);
+        QCOMPARE(Grid()->Row(), 1);
+        QCOMPARE(Grid()->Col(), col);
+        const auto sel = Grid()->Selection();
+        QCOMPARE(QRect(QPoint(sel.Left, sel.Top), QPoint(sel.Right, sel.Bottom)), QRect(QPoint(col, 1), QPoint(col, 1)));
+        QCOMPARE(Grid()->currentIndex(), Grid()->ViewIndex(col, 1));
+        QCOMPARE(Grid()->RowCount(), 7);
+    }
+
+    // A shorter list leaves nothing of a removed entry in the last row.
+    void shorterListClearsLastRow()
+    {
+        Fill(3);
+        Form1->Entries.pop_back();
+        Form1->Marks.pop_back();
+        Form1->RefreshGrid();
+        QCOMPARE(Grid()->RowCount(), 4);
+        for (int c = 0; c < 3; ++c)
+            QCOMPARE(Shown(c, 3), QString());
+    }
+
+    void resizeFollowsHeight()
+    {
+        const QRect before = Form1->BitBtn3->geometry();
+        Form1->SetHeight(600);
+        QTRY_COMPARE(Form1->Height(), 600);
+        QCOMPARE(Grid()->height(), 500);
+        QCOMPARE(Grid()->width(), 305);
+        QCOMPARE(Grid()->pos(), QPoint(16, 56));
+        QCOMPARE(Form1->BitBtn3->geometry(), before);
+        Form1->SetHeight(501);
+        QTRY_COMPARE(Grid()->height(), 401);
+    }
+
+    // Bytes are shown as UTF-8 where they are valid UTF-8, else as Latin-1,
+    // and stay as they were read.
+    void namesShowUtf8OrLatin1()
+    {
+        apptest::ResetMainWindow();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("bytes.fasta"));
+        apptest::WriteFile(path, ">G\xc3\xa8ne \xe2\x80\x94 1\nAC\n>Prot\xe9ine\nGG\n");
+        QVERIFY(Form1->LoadFile(QFile::encodeName(path).toStdString(), 2));
+        Form1->RefreshGrid();
+        QCOMPARE(Shown(1, 1), QStringLiteral("G\u00e8ne \u2014 1"));
+        QCOMPARE(Shown(1, 2), QStringLiteral("Prot\u00e9ine"));
+        QCOMPARE(Form1->Entries[1]->Name, std::string("Prot\xe9ine"));
+    }
+
+    // "Add file" through the real open dialog: the path typed into its name
+    // box; a failed read shows the message and lists what was read.
+    void addFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("message");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("format");
+        QTest::newRow("embl") << "a.embl" << QByteArray("ID   X1\nSQ\nacgt\n//\n>f\nAC\n") << false
+                              << QStringList{"X1", "f"} << 1;
+        QTest::newRow("fasta") << "a.fasta" << QByteArray(">f\nAC\n") << false << QStringList{"f"} << 2;
+        QTest::newRow("seq") << "a.seq" << QByteArray(">f\nAC\n") << false << QStringList{"f"} << 3;
+        QTest::newRow("other extension") << "a.FASTA" << QByteArray(">f\nAC\n") << false << QStringList{"f"} << 4;
+        QTest::newRow("no entry") << "empty.txt" << QByteArray("") << false << QStringList{} << 0;
+        QTest::newRow("unfinished") << "cut.embl" << QByteArray("ID   X1\nSQ\nac\n//\nID   X2\nXX\n") << true
+                                    << QStringList{"X1", "X2"} << 1;
+        QTest::newRow("FASTA takes what follows") << "f.embl" << QByteArray(">f\nAC\nID   X1\nXX\nSQ\nac\n")
+                                                  << false << QStringList{"f"} << 1;
+        QTest::newRow("unfinished EMBL") << "cut2.embl" << QByteArray("ID   X1\nXX\nSQ\nac\n") << true
+                                         << QStringList{"X1"} << 1;
+        QTest::newRow("zero byte") << "zero.fasta" << QByteArray(">f\nAC\n\0\n>g\nT\n", 12) << true
+                                   << QStringList{} << 0;
+        QTest::newRow("missing file") << "" << QByteArray() << true << QStringList{} << 0;
+    }
+
+    void addFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, message);
+        QFETCH(QStringList, names);
+        QFETCH(int, format);
+        Fill(1);  // entries already listed stay first
+        QTemporaryDir dir;
+        QString path;
+        if (name.isEmpty()) {
+            path = dir.filePath(QStringLiteral("missing.fasta"));
+        } else {
+            path = dir.filePath(name);
+            apptest::WriteFile(path, bytes.toStdString());
+        }
+        // The open dialog accepts only existing files; a missing one is
+        // refused there, so it is read as if the dialog had let it through.
+        const bool viaDialog = !name.isEmpty();
+
+        QString filterSeen;
+        int filters = 0;
+        auto shownMessage = std::make_shared<QString>();
+        QString chosen;
+        if (viaDialog) {
+            apptest::OnNextModal([&](QWidget* modal) {
+                auto* dialog = qobject_cast<QFileDialog*>(modal);
+                if (!dialog) {
+                    modal->close();
+                    return;
+                }
+                filterSeen = dialog->selectedNameFilter();
+                filters = static_cast<int>(dialog->nameFilters().size());
+                auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                if (edit) {
+                    // Typed as a user types: into the focused name box.
+                    dialog->activateWindow();
+                    (void)QTest::qWaitForWindowActive(dialog);
+                    edit->setFocus();
+                    edit->clear();
+                    QTest::keyClicks(edit, name);
+                    (void)QTest::qWaitFor([&] { return dialog->selectedFiles().value(0) == path; });
+                    chosen = dialog->selectedFiles().value(0);
+                    if (message)
+                        apptest::OnNextModal([shownMessage](QWidget* box) {
+                            *shownMessage = apptest::MessageText(box);
+                            apptest::CloseMessage(box);
+                        });
+                    // Typing opens the name completer's list; it goes, then the
+                    // dialog is accepted as its Open button does.
+                    if (QCompleter* completer = edit->completer())
+                        completer->popup()->hide();
+                    static_cast<QDialog*>(dialog)->accept();
+                }
+                if (dialog->isVisible())
+                    dialog->reject();
+            });
+            // The dialog opens in the test's folder; the file's name is typed.
+            const QString startDir = Form1->OpenDialog1->InitialDir;
+            Form1->OpenDialog1->InitialDir = dir.path();
+            QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+            Form1->OpenDialog1->InitialDir = startDir;
+            if (message && !apptest::ModalActionRan())
+                QTest::qWait(5500);  // let the unused message hook expire before the next case
+            QVERIFY(apptest::ModalActionRan());
+            QCOMPARE(chosen, path);
+            QVERIFY(filterSeen.startsWith(QStringLiteral("*.embl, *.seq")));
+            QCOMPARE(filters, 3);
+        } else {
+            QVERIFY(!Form1->LoadFile(QFile::encodeName(path).toStdString(), 2));
+        }
+        if (message && viaDialog)
+            QCOMPARE(*shownMessage, QStringLiteral("Cannot read file correctly"));
+        QStringList listed;
+        for (std::size_t i = 1; i < Form1->Entries.size(); ++i) {
+            listed << QString::fromStdString(Form1->Entries[i]->Name);
+            QCOMPARE(int(Form1->Entries[i]->FileFormat), format);
+        }
+        QCOMPARE(listed, names);
+        QCOMPARE(Form1->Marks.size(), Form1->Entries.size());
+        QCOMPARE(Grid()->RowCount(), static_cast<int>(Form1->Entries.size()) + 2);
+        QCOMPARE(Shown(1, 1), QStringLiteral("E1"));
+        for (int i = 0; i < names.size(); ++i)
+            QCOMPARE(Shown(1, i + 2), names[i]);
+    }
+
+    void addFileCancelled()
+    {
+        Fill(2);
+        Click(0, 1);
+        apptest::OnNextModal([](QWidget* modal) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        });
+        QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+        QVERIFY(apptest::ModalActionRan());
+        QCOMPARE(Form1->Entries.size(), std::size_t(2));
+        QCOMPARE(Grid()->Row(), 1);
+        QCOMPARE(Marks(), (MarkList{0, 1}));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_mainwindow.moc"
