@@ -790,7 +790,10 @@ def main():
         L.append("## Windows")
         L.append("")
         L.append("Offscreen (`QT_QPA_PLATFORM=offscreen`), timed inside the process with `QElapsedTimer`, "
-                 "median (and worst) of %d runs." % max(5, runs))
+                 "median (and worst) of %d runs. The grid's first rebuild is taken from that many "
+                 "processes (each rebuilds once after reading `many.fasta`, then again three times); "
+                 "`bench_edit` (kept by the edit window's developer) builds its entry of as many letters "
+                 "as `long.embl` holds in memory." % max(5, runs))
         L.append("")
         L.append("| measure | median (ms) | worst (ms) |")
         L.append("|---|---|---|")
