@@ -91,7 +91,47 @@ void AppendClean(std::string& out, std::string_view text, std::int16_t mode)
     // with zeros).
     const LetterTables& t = tables();
     const auto& map = mode == 1 ? t.complement : t.plain;
-    char buffer[1024];
+    char buffer[1024 + 16];
+#if defined(__SSE2__)
+    if (mode != 1) {
+        // Runs of bases in either case (the groups of an EMBL-style line)
+        // are upper-cased 16 bytes at a time; the bytes between them are
+        // dropped. Only 'A' and 'a' give 'a' when bit 5 is set, and so on
+        // for the other bases.
+        const __m128i a = _mm_set1_epi8('a'), c = _mm_set1_epi8('c'), g = _mm_set1_epi8('g'),
+                      tt = _mm_set1_epi8('t'), nn = _mm_set1_epi8('n'), bit5 = _mm_set1_epi8(0x20),
+                      upper = _mm_set1_epi8(static_cast<char>(0xdf));
+        const char* p = text.data();
+        std::size_t i = 0;
+        const std::size_t n = text.size();
+        char* d = buffer;
+        while (i + 16 <= n) {
+            if (d - buffer >= 1024) {
+                out.append(buffer, static_cast<std::size_t>(d - buffer));
+                d = buffer;
+            }
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i low = _mm_or_si128(v, bit5);
+            const __m128i base = _mm_or_si128(
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(low, a), _mm_cmpeq_epi8(low, c)),
+                             _mm_or_si128(_mm_cmpeq_epi8(low, g), _mm_cmpeq_epi8(low, tt))),
+                _mm_cmpeq_epi8(low, nn));
+            const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(base));
+            // The run of bases at the start, stored whole and kept in part.
+            const unsigned lead = mask == 0xffff ? 16u : static_cast<unsigned>(__builtin_ctz(~mask));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_and_si128(v, upper));
+            d += lead;
+            i += lead;
+            if (lead == 16)
+                continue;
+            // Then the bytes that are dropped, up to the next base.
+            const unsigned rest = mask >> lead;
+            i += rest == 0 ? 16u - lead : static_cast<unsigned>(__builtin_ctz(rest));
+        }
+        out.append(buffer, static_cast<std::size_t>(d - buffer));
+        text.remove_prefix(i);
+    }
+#endif
     while (!text.empty()) {
         const std::size_t take = std::min(text.size(), sizeof buffer);
         char* d = buffer;
