@@ -6,6 +6,7 @@
 #include <new>
 #include <unistd.h>
 
+#include "forms/BusyCursor.h"
 #include "forms/Text.h"
 #include "seq/FileName.h"
 #include "seq/Letters.h"
@@ -16,6 +17,7 @@ TForm1* Form1 = nullptr;
 TForm1::TForm1(QWidget* parent) : forms::TForm(parent)
 {
     CreateControls();
+    setAcceptDrops(true);
 
     TagId = "ID";
     TagFasta = ">";
@@ -103,7 +105,12 @@ void TForm1::BitBtn1Click(QObject*)
         return;
     const std::string path = QFile::encodeName(OpenDialog1->FileName).toStdString();
     const std::uint8_t code = seq::FormatCodeForExtension(FileExtension(path, -1));
-    if (!LoadFile(path, code))
+    bool complete = false;
+    {
+        forms::BusyCursor busy;
+        complete = LoadFile(path, code);
+    }
+    if (!complete)
         forms::ShowMessage(QStringLiteral("Cannot read file correctly"));
     RefreshGrid();
 }
@@ -111,12 +118,15 @@ void TForm1::BitBtn1Click(QObject*)
 void TForm1::AddFilesOnStart(const QStringList& paths)
 {
     bool failed = false;
-    for (const QString& p : paths) {
-        const std::string path = QFile::encodeName(p).toStdString();
-        if (!LoadFile(path, seq::FormatCodeForExtension(FileExtension(path, -1))))
-            failed = true;
+    {
+        forms::BusyCursor busy;
+        for (const QString& p : paths) {
+            const std::string path = QFile::encodeName(p).toStdString();
+            if (!LoadFile(path, seq::FormatCodeForExtension(FileExtension(path, -1))))
+                failed = true;
+        }
+        RefreshGrid();
     }
-    RefreshGrid();
     if (failed)
         QTimer::singleShot(0, this, [] { forms::ShowMessage(QStringLiteral("Cannot read file correctly")); });
 }

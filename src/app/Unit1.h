@@ -96,8 +96,18 @@ public:
     // window is up.
     void AddFilesOnStart(const QStringList& paths);
 
+    // Adds files in order, each as Add file does: a file that cannot be read
+    // completely gives the message; the grid shows what was read.
+    void AddFiles(const QStringList& paths);
+
     // The tags as the core reads them.
     seq::Tags tags() const;
+
+protected:
+    // Files dropped on the window are added as Add file adds them (Unit1Drop.cpp).
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateControls();  // Unit1Layout.cpp

@@ -1,5 +1,6 @@
 // The writers and the Save commands.
 #include "Unit1.h"
+#include "forms/BusyCursor.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -59,16 +60,20 @@ static std::string fullSavePath(TForm1& form, const QString& path, std::int16_t 
 
 void TForm1::SaveTextToFile(const forms::TStringList& text, const QString& path, std::int16_t choice)
 {
-    seq::OutputFile file;
-    bool ok = file.Open(fullSavePath(*this, path, choice));
-    if (ok) {
-        seq::EntryFileWriter writer(file);
-        for (const std::string& line : text.Lines()) {
-            writer.Sink().Line(line);
-            if (!writer.Ok())
-                break;
+    bool ok = false;
+    {
+        forms::BusyCursor busy;
+        seq::OutputFile file;
+        ok = file.Open(fullSavePath(*this, path, choice));
+        if (ok) {
+            seq::EntryFileWriter writer(file);
+            for (const std::string& line : text.Lines()) {
+                writer.Sink().Line(line);
+                if (!writer.Ok())
+                    break;
+            }
+            ok = writer.Finish();
         }
-        ok = writer.Finish();
     }
     if (!ok)
         forms::ShowMessage(kCannotSave);
@@ -97,17 +102,21 @@ void TForm1::saveEntries(bool onlyMarked)
     if (!SaveDialog1->Execute(this))
         return;
     const auto choice = static_cast<std::int16_t>(SaveDialog1->FilterIndex);
-    seq::OutputFile file;
-    bool ok = file.Open(fullSavePath(*this, SaveDialog1->FileName, choice));
-    if (ok) {
-        seq::EntryFileWriter writer(file);
-        const seq::Tags lineTags = tags();
-        for (std::size_t i = 0; i < Entries.size() && writer.Ok(); ++i) {
-            if (!Entries[i] || (onlyMarked && (i >= Marks.size() || Marks[i] != 1)))
-                continue;
-            writer.Add(*Entries[i], choice, lineTags);
+    bool ok = false;
+    {
+        forms::BusyCursor busy;
+        seq::OutputFile file;
+        ok = file.Open(fullSavePath(*this, SaveDialog1->FileName, choice));
+        if (ok) {
+            seq::EntryFileWriter writer(file);
+            const seq::Tags lineTags = tags();
+            for (std::size_t i = 0; i < Entries.size() && writer.Ok(); ++i) {
+                if (!Entries[i] || (onlyMarked && (i >= Marks.size() || Marks[i] != 1)))
+                    continue;
+                writer.Add(*Entries[i], choice, lineTags);
+            }
+            ok = writer.Finish();
         }
-        ok = writer.Finish();
     }
     if (!ok)
         forms::ShowMessage(kCannotSave);

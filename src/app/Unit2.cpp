@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "Unit1.h"
+#include "forms/BusyCursor.h"
 #include "forms/Text.h"
 #include "seq/Letters.h"
 #include "seq/Writers.h"
@@ -358,19 +359,22 @@ bool TForm2::EditEntry(seq::SeqUnit* entry)
 {
     if (!entry)
         return false;
-    EditedEntry = entry;
-    Label4->setText(QStringLiteral("Click on Sequence window"));
-    Saved = false;
-    Reversed = false;
-    setAutoSizedText(Label5, QString(), 3);
-    ShowSequence(entry->Sequence);
-    QStringList info;
-    info.reserve(static_cast<qsizetype>(entry->Info.size()));
-    for (const std::string& line : entry->Info)
-        info.append(forms::FromBytes(line));
-    Memo2->SetLines(info);
-    Edit1->setText(forms::FromBytes(entry->Name));
-    Memo1->setFocus();
+    {
+        forms::BusyCursor busy;  // a long sequence takes a moment to lay out
+        EditedEntry = entry;
+        Label4->setText(QStringLiteral("Click on Sequence window"));
+        Saved = false;
+        Reversed = false;
+        setAutoSizedText(Label5, QString(), 3);
+        ShowSequence(entry->Sequence);
+        QStringList info;
+        info.reserve(static_cast<qsizetype>(entry->Info.size()));
+        for (const std::string& line : entry->Info)
+            info.append(forms::FromBytes(line));
+        Memo2->SetLines(info);
+        Edit1->setText(forms::FromBytes(entry->Name));
+        Memo1->setFocus();
+    }
     ShowModal();
     return Saved;
 }
@@ -435,6 +439,7 @@ void TForm2::Button2Click(QObject*)
 void TForm2::Button3Click(QObject*)
 {
     Reversed = !Reversed;
+    forms::BusyCursor busy;
     if (!swapToPrepared()) {
         std::string letters = memo1Letters(1);
         std::reverse(letters.begin(), letters.end());

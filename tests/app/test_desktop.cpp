@@ -1,0 +1,109 @@
+// Files dropped on the main window, and the busy pointer around long work.
+#include <QApplication>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+#include <memory>
+
+#include "AppTestSupport.h"
+#include "Unit1.h"
+
+namespace {
+
+// Drops `urls` on the main window's grid area as a file manager does: enter,
+// move, drop.
+bool DropUrls(const QList<QUrl>& urls)
+{
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint at(200, 200);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Form1, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Form1, &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Form1, &drop);
+    return drop.isAccepted();
+}
+
+QStringList Names()
+{
+    QStringList names;
+    for (const auto& e : Form1->Entries)
+        names << QString::fromStdString(e->Name);
+    return names;
+}
+
+}  // namespace
+
+class TestDesktop : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { apptest::ResetMainWindow(); }
+
+    void dropAddsFilesInOrder()
+    {
+        QTemporaryDir dir;
+        const QString a = dir.filePath(QStringLiteral("a.fasta"));
+        const QString b = dir.filePath(QStringLiteral("b.embl"));
+        apptest::WriteFile(a, ">first\nACGT\n>second\nGG\n");
+        apptest::WriteFile(b, "ID   third\nSQ   x\nacgt\n//\n");
+        QVERIFY(DropUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b)}));
+        QTRY_COMPARE(Names(), (QStringList{"first", "second", "third"}));
+        QCOMPARE(int(Form1->Entries[0]->FileFormat), 2);
+        QCOMPARE(int(Form1->Entries[2]->FileFormat), 1);
+        QCOMPARE(Form1->Marks, (std::vector<std::int16_t>{1, 1, 1}));
+        QCOMPARE(Form1->StringGrid1->RowCount(), 5);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    void dropOfAFileCutShortShowsTheMessageWithoutTheBusyPointer()
+    {
+        QTemporaryDir dir;
+        const QString cut = dir.filePath(QStringLiteral("cut.embl"));
+        const QString good = dir.filePath(QStringLiteral("good.fasta"));
+        apptest::WriteFile(cut, "ID   unfinished\nXX\n");
+        apptest::WriteFile(good, ">after\nAC\n");
+        auto message = std::make_shared<QString>();
+        auto cursorAtMessage = std::make_shared<bool>(true);
+        apptest::OnNextModal([message, cursorAtMessage](QWidget* box) {
+            *message = apptest::MessageText(box);
+            *cursorAtMessage = QApplication::overrideCursor() != nullptr;
+            apptest::CloseMessage(box);
+        });
+        QVERIFY(DropUrls({QUrl::fromLocalFile(cut), QUrl::fromLocalFile(good)}));
+        QTRY_COMPARE(Names(), (QStringList{"unfinished", "after"}));
+        QCOMPARE(*message, QStringLiteral("Cannot read file correctly"));
+        QVERIFY(!*cursorAtMessage);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+        QCOMPARE(Form1->Marks.size(), Form1->Entries.size());
+    }
+
+    void dropOfAMissingFileLeavesTheListAndRestoresThePointer()
+    {
+        QTemporaryDir dir;
+        auto message = std::make_shared<QString>();
+        apptest::OnNextModal([message](QWidget* box) {
+            *message = apptest::MessageText(box);
+            apptest::CloseMessage(box);
+        });
+        QVERIFY(DropUrls({QUrl::fromLocalFile(dir.filePath(QStringLiteral("gone.fasta")))}));
+        QTRY_COMPARE(*message, QStringLiteral("Cannot read file correctly"));
+        QVERIFY(Form1->Entries.empty());
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    void dropOfSomethingElseIsRefused()
+    {
+        QVERIFY(!DropUrls({QUrl(QStringLiteral("https://example.org/x.fasta"))}));
+        QVERIFY(Form1->Entries.empty());
+    }
+
+    void initTestCase() { apptest::EnsureWindows(); }
+};
+
+QTEST_MAIN(TestDesktop)
+#include "test_desktop.moc"
