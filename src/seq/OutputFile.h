@@ -27,6 +27,10 @@ public:
     bool Commit();
     void Abandon();
 
+    // True when the bytes go straight to the target (a device, a pipe,
+    // standard output), so that nothing written can be taken back.
+    bool WritesInPlace() const { return temp_.empty(); }
+
     // Why the last operation failed (the system's message).
     const std::string& Reason() const { return reason_; }
 

@@ -182,6 +182,18 @@ ReadStatus Reader::Finish(EntryList& out)
     return unfinished ? ReadStatus::Unfinished : ReadStatus::Complete;
 }
 
+void Reader::TakeFinished(EntryList& out)
+{
+    if (invalid_ || entries_.empty())
+        return;
+    std::size_t done = entries_.size() - 1;
+    if (mode_ == Mode::Id && carry_.empty() && cut_ == Cut::Open)
+        done = entries_.size();  // between entries: the last one is finished too
+    for (std::size_t i = 0; i < done; ++i)
+        out.push_back(std::move(entries_[i]));
+    entries_.erase(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(done));
+}
+
 void Reader::line(std::string_view text)
 {
     switch (mode_) {
@@ -298,8 +310,9 @@ ReadStatus ReadText(std::string_view text, std::uint8_t formatCode, EntryList& o
     return reader.Finish(out);
 }
 
-ReadStatus ReadFile(const std::string& path, std::uint8_t formatCode, EntryList& out, Tags tags,
-                    std::string* reason)
+namespace {
+ReadStatus readFile(const std::string& path, std::uint8_t formatCode, EntryList& out, Tags tags,
+                    std::string* reason, const std::function<void(EntryList&)>* take)
 {
     auto fail = [&](int err) {
         if (reason)
@@ -348,11 +361,37 @@ ReadStatus ReadFile(const std::string& path, std::uint8_t formatCode, EntryList&
                 return ReadStatus::Failed;
             }
             heap.Grown();
+            if (take) {
+                reader.TakeFinished(out);
+                if (!out.empty()) {
+                    (*take)(out);
+                    out.clear();
+                }
+            }
         }
-        return reader.Finish(out);
+        const ReadStatus status = reader.Finish(out);
+        if (take && !out.empty()) {
+            (*take)(out);
+            out.clear();
+        }
+        return status;
     } catch (const std::bad_alloc&) {
         return fail(ENOMEM);
     }
+}
+}  // namespace
+
+ReadStatus ReadFile(const std::string& path, std::uint8_t formatCode, EntryList& out, Tags tags,
+                    std::string* reason)
+{
+    return readFile(path, formatCode, out, tags, reason, nullptr);
+}
+
+ReadStatus ReadFileStreaming(const std::string& path, std::uint8_t formatCode,
+                             const std::function<void(EntryList&)>& take, Tags tags, std::string* reason)
+{
+    EntryList batch;
+    return readFile(path, formatCode, batch, tags, reason, &take);
 }
 
 }  // namespace seq

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,12 @@ public:
 
     // Ends the text. Unless it was invalid, appends the entries to `out`.
     ReadStatus Finish(EntryList& out);
+
+    // Moves the entries that no later line can change any more to `out`
+    // (every one but the entry being read), for a caller that writes them out
+    // as the text goes by. Whether the text as a whole was good is still only
+    // known from Finish.
+    void TakeFinished(EntryList& out);
 
 private:
     enum class Mode { Id, Info, Sq };
@@ -70,5 +77,13 @@ ReadStatus ReadText(std::string_view text, std::uint8_t formatCode, EntryList& o
 // Reads the file at `path`. On Failed, `reason` (when given) says why.
 ReadStatus ReadFile(const std::string& path, std::uint8_t formatCode, EntryList& out,
                     Tags tags = {}, std::string* reason = nullptr);
+
+// Reads the file at `path`, handing each batch of finished entries to
+// `take` as soon as they are read (the batch is emptied afterwards), so a
+// caller can write them out and let them go. The status is that of ReadFile;
+// entries handed over before a failure are not taken back.
+ReadStatus ReadFileStreaming(const std::string& path, std::uint8_t formatCode,
+                             const std::function<void(EntryList&)>& take, Tags tags = {},
+                             std::string* reason = nullptr);
 
 }  // namespace seq

@@ -177,6 +177,8 @@ private slots:
                 QCOMPARE(apptest::ReadFile(Path("out.embl")), std::string("old output"));
             else
                 QVERIFY(!QFile::exists(Path("out.embl")));
+            // What was written of the inputs before the bad one is gone too.
+            QVERIFY(QDir(dir_.path()).entryList({".vantrel-*"}, QDir::Files | QDir::Hidden).isEmpty());
         }
     }
 

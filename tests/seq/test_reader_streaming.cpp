@@ -1,0 +1,116 @@
+// Reading with entries handed over as they are finished gives the same
+// entries as reading whole, and hands them over before the end of the file.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "seq/Reader.h"
+
+namespace {
+
+struct TempFile {
+    std::string path;
+    explicit TempFile(const std::string& bytes)
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vantrel-stream-XXXXXX").string();
+        const int fd = ::mkstemp(pattern.data());
+        path = pattern;
+        std::ofstream(path, std::ios::binary) << bytes;
+        ::close(fd);
+    }
+    ~TempFile() { std::remove(path.c_str()); }
+};
+
+std::string Describe(const seq::EntryList& entries)
+{
+    std::string out;
+    for (const auto& e : entries) {
+        out += std::to_string(e->Type) + "|" + e->Name + "|" + e->Sequence + "|";
+        for (const auto& i : e->Info)
+            out += i + ";";
+        out += "\n";
+    }
+    return out;
+}
+
+struct Case {
+    const char* what;
+    std::string text;
+    seq::ReadStatus status;
+};
+
+class Streaming : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Streaming, GivesWhatReadingWholeGives)
+{
+    const Case& c = GetParam();
+    TempFile file(c.text);
+    seq::EntryList whole;
+    ASSERT_EQ(seq::ReadFile(file.path, 2, whole), c.status);
+
+    seq::EntryList streamed;
+    int batches = 0;
+    const seq::ReadStatus status = seq::ReadFileStreaming(file.path, 2, [&](seq::EntryList& batch) {
+        ++batches;
+        for (auto& e : batch)
+            streamed.push_back(std::move(e));
+    });
+    EXPECT_EQ(status, c.status);
+    if (c.status != seq::ReadStatus::Failed) {
+        EXPECT_EQ(Describe(streamed), Describe(whole));
+    }
+}
+
+std::string ManyEntries()
+{
+    // Over two read blocks of mixed entries, a FASTA entry last.
+    std::string text;
+    for (int i = 0; i < 30000; ++i) {
+        if (i % 3 == 0)
+            text += "ID   e" + std::to_string(i) + "\nXX\nSQ   s\nacgt acgt 8\n//\n";
+        else
+            text += ">f" + std::to_string(i) + " x\r\nACGTNACGTNACGTNACGTNACGTNACGTNACGTNACGTNACGTN\r\nGG\r\n";
+    }
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Streaming,
+    ::testing::Values(Case{"empty", "", seq::ReadStatus::Complete},
+                      Case{"one FASTA entry", ">a\nAC\nGT", seq::ReadStatus::Complete},
+                      Case{"EMBL then FASTA", "ID   x\nSQ\nac\n//\n>y\nGG\n", seq::ReadStatus::Complete},
+                      Case{"cut short", ">a\nAC\nID   x\nXX\n", seq::ReadStatus::Complete},
+                      Case{"EMBL cut short", ">a\nAC\n>b\nT\nID   x\n", seq::ReadStatus::Complete},
+                      Case{"unfinished EMBL", "ID   x\nXX\nSQ\nacgt\n", seq::ReadStatus::Unfinished},
+                      Case{"zero byte", std::string(">a\nA\0C\n", 7), seq::ReadStatus::Failed},
+                      Case{"many entries", ManyEntries(), seq::ReadStatus::Complete}),
+    [](const ::testing::TestParamInfo<Case>& info) {
+        std::string name;
+        for (const char* p = info.param.what; *p; ++p)
+            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    });
+
+TEST(Streaming, HandsEntriesOverBeforeTheEnd)
+{
+    TempFile file(ManyEntries());
+    seq::EntryList whole;
+    ASSERT_EQ(seq::ReadFile(file.path, 1, whole), seq::ReadStatus::Complete);
+    int batches = 0;
+    std::size_t entries = 0;
+    ASSERT_EQ(seq::ReadFileStreaming(file.path, 1,
+                                     [&](seq::EntryList& batch) {
+                                         ++batches;
+                                         entries += batch.size();
+                                     }),
+              seq::ReadStatus::Complete);
+    EXPECT_EQ(entries, whole.size());
+    EXPECT_GT(batches, 1);
+}
+
+}  // namespace
