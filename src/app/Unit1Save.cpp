@@ -1,4 +1,6 @@
 // The writers and the Save commands.
+#include <sys/stat.h>
+
 #include "Unit1.h"
 #include "forms/BusyCursor.h"
 
@@ -55,6 +57,11 @@ std::unique_ptr<forms::TStringList> TForm1::WriteFasta(const SeqUnit* entry)
 static std::string fullSavePath(TForm1& form, const QString& path, std::int16_t choice)
 {
     const std::string typed = QFile::encodeName(path).toStdString();
+    // A name that already stands for a device or a pipe (/dev/null, say) is
+    // written as typed: with the extension it would name a new file instead.
+    struct stat st {};
+    if (::stat(typed.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+        return typed;
     return typed + form.FileExtension(typed, choice);
 }
 

@@ -9,11 +9,13 @@
 #include <QTextDocument>
 #include <QThread>
 #include <algorithm>
+#include <limits>
 #include <string_view>
 #include <unordered_map>
 
 #include "Unit1.h"
 #include "forms/BusyCursor.h"
+#include "forms/Dialogs.h"
 #include "forms/Text.h"
 #include "seq/Letters.h"
 #include "seq/Writers.h"
@@ -359,6 +361,13 @@ bool TForm2::EditEntry(seq::SeqUnit* entry)
 {
     if (!entry)
         return false;
+    // The sequence view counts its characters in int: a sequence whose
+    // laid-out text would not fit there is refused instead of overflowing.
+    const std::uint64_t letters = entry->Sequence.size();
+    if (letters + letters / 10 + letters / 60 + 2 >= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+        forms::ShowMessage(QStringLiteral("The sequence is too long for the edit window"));
+        return false;
+    }
     {
         forms::BusyCursor busy;  // a long sequence takes a moment to lay out
         EditedEntry = entry;

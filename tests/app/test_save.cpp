@@ -14,6 +14,8 @@
 #include <QtTest>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include "AppTestSupport.h"
@@ -412,6 +414,23 @@ private slots:
         Form1->SaveTextToFile(text, Path("direct"), 3);
         QCOMPARE(apptest::ReadFile(Path("direct.fasta")),
                  std::string(">fas\r\nTTTTT\r\n>emb \xe9\r\nACGTACGTACGT\r\n"));
+    }
+
+    // A name that stands for a pipe or a device gets no extension: the bytes
+    // go to it, and no new file appears beside it.
+    void aPipeIsWrittenAsTyped()
+    {
+        FillThree();
+        const QString fifo = Path("pipe");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        std::string received;
+        std::thread reader([&] { received = apptest::ReadFile(fifo); });
+        forms::TStringList text;
+        text.AddStrings(*Form1->BuildFileText(Form1->Entries[1].get(), 3));
+        Form1->SaveTextToFile(text, fifo, 3);
+        reader.join();
+        QCOMPARE(received, std::string(">fas\r\nTTTTT\r\n"));
+        QVERIFY(!QFile::exists(Path("pipe.fasta")));
     }
 };
 
