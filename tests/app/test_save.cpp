@@ -395,7 +395,7 @@ private slots:
         QCOMPARE(Form1->Entries.size(), std::size_t(1));
     }
 
-    // The spec-shaped operations the windows offer: the lists the writers
+    // The operations the windows offer by name: the lists the writers
     // return, and SaveTextToFile with its extension rule and CR LF.
     void writersReturnTheLinesAndSaveTextToFileWritesThem()
     {

@@ -35,22 +35,22 @@ INSTANTIATE_TEST_SUITE_P(
         ExtensionCase{"/home/u/data.old/genes", 3, ".fasta"},
         ExtensionCase{"/home/u/data.old/genes.fasta", 3, ""},
         // Two dots: what follows the last; a trailing dot: empty.
-        ExtensionCase{"/tmp/a.b.embl", -1, "embl"},
-        ExtensionCase{"/tmp/genes.", -1, ""},
-        ExtensionCase{"/tmp/genes.", 1, ""},
+        ExtensionCase{"/home/user/a.b.embl", -1, "embl"},
+        ExtensionCase{"/home/user/genes.", -1, ""},
+        ExtensionCase{"/home/user/genes.", 1, ""},
         ExtensionCase{"genes.SEQ", -1, "SEQ"},
         ExtensionCase{"genes", -1, ""},
         // A "\" after the last "/" still cuts the name, and the other way round.
         ExtensionCase{"/a.b/c\\d", -1, ""},
         ExtensionCase{"c:\\x.y/z", 2, ".seq"},
         // The default extension of each save choice; other modes give nothing.
-        ExtensionCase{"/tmp/out", 1, ".embl"},
-        ExtensionCase{"/tmp/out", 2, ".seq"},
-        ExtensionCase{"/tmp/out", 3, ".fasta"},
-        ExtensionCase{"/tmp/out", 4, ".txt"},
-        ExtensionCase{"/tmp/out", 0, ""},
-        ExtensionCase{"/tmp/out", 5, ""},
-        ExtensionCase{"/tmp/out", -2, ""}));
+        ExtensionCase{"/home/user/out", 1, ".embl"},
+        ExtensionCase{"/home/user/out", 2, ".seq"},
+        ExtensionCase{"/home/user/out", 3, ".fasta"},
+        ExtensionCase{"/home/user/out", 4, ".txt"},
+        ExtensionCase{"/home/user/out", 0, ""},
+        ExtensionCase{"/home/user/out", 5, ""},
+        ExtensionCase{"/home/user/out", -2, ""}));
 
 TEST(FormatCode, FromExtensionExactly)
 {
