@@ -1,7 +1,6 @@
 #include "Unit1.h"
 
 #include <QFile>
-#include <QTimer>
 #include <algorithm>
 #include <new>
 #include <unistd.h>
@@ -103,32 +102,22 @@ void TForm1::BitBtn1Click(QObject*)
 {
     if (!OpenDialog1->Execute(this))
         return;
-    const std::string path = QFile::encodeName(OpenDialog1->FileName).toStdString();
-    const std::uint8_t code = seq::FormatCodeForExtension(FileExtension(path, -1));
-    bool complete = false;
-    {
-        forms::BusyCursor busy;
-        complete = LoadFile(path, code);
-    }
-    if (!complete)
-        forms::ShowMessage(QStringLiteral("Cannot read file correctly"));
-    RefreshGrid();
+    AddFiles({OpenDialog1->FileName});
 }
 
-void TForm1::AddFilesOnStart(const QStringList& paths)
+void TForm1::AddFiles(const QStringList& paths)
 {
-    bool failed = false;
-    {
-        forms::BusyCursor busy;
-        for (const QString& p : paths) {
-            const std::string path = QFile::encodeName(p).toStdString();
-            if (!LoadFile(path, seq::FormatCodeForExtension(FileExtension(path, -1))))
-                failed = true;
+    for (const QString& p : paths) {
+        const std::string path = QFile::encodeName(p).toStdString();
+        bool complete = false;
+        {
+            forms::BusyCursor busy;
+            complete = LoadFile(path, seq::FormatCodeForExtension(FileExtension(path, -1)));
         }
+        if (!complete)
+            forms::ShowMessage(QStringLiteral("Cannot read file correctly"));
         RefreshGrid();
     }
-    if (failed)
-        QTimer::singleShot(0, this, [] { forms::ShowMessage(QStringLiteral("Cannot read file correctly")); });
 }
 
 void TForm1::RefreshGrid()

@@ -91,11 +91,6 @@ public:
     void Button1Click(QObject* Sender);  // About
     void FormResize(QObject* Sender);
 
-    // Adds files given on the command line, in order, as Add file does; the
-    // message for a file that cannot be read completely shows once the
-    // window is up.
-    void AddFilesOnStart(const QStringList& paths);
-
     // Adds files in order, each as Add file does: a file that cannot be read
     // completely gives the message; the grid shows what was read.
     void AddFiles(const QStringList& paths);

@@ -1,14 +1,11 @@
 // Files dropped on the main window, from a file manager or the desktop.
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
 
 #include "Unit1.h"
-#include "forms/BusyCursor.h"
-#include "seq/FileName.h"
 
 namespace {
 QStringList localFiles(const QMimeData* data)
@@ -44,19 +41,4 @@ void TForm1::dropEvent(QDropEvent* event)
     // The files are read once the drop has ended, so that a message box never
     // holds up the program the files came from.
     QTimer::singleShot(0, this, [this, files] { forms::RunHandler([&] { AddFiles(files); }); });
-}
-
-void TForm1::AddFiles(const QStringList& paths)
-{
-    for (const QString& p : paths) {
-        const std::string path = QFile::encodeName(p).toStdString();
-        bool complete = false;
-        {
-            forms::BusyCursor busy;
-            complete = LoadFile(path, seq::FormatCodeForExtension(FileExtension(path, -1)));
-        }
-        if (!complete)
-            forms::ShowMessage(QStringLiteral("Cannot read file correctly"));
-        RefreshGrid();
-    }
 }

@@ -1,6 +1,7 @@
 #include "Vantrel.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QIcon>
 #include <exception>
 
@@ -52,8 +53,10 @@ int VantrelMain(int argc, char** argv)
         files.removeFirst();
         files.removeOne(QStringLiteral("--"));  // what follows it is file names
         Form1->show();
+        // The files are read once the window is up, so that the busy pointer
+        // and any message show over it.
         if (!files.isEmpty())
-            Form1->AddFilesOnStart(files);
+            QTimer::singleShot(0, Form1, [files] { forms::RunHandler([&] { Form1->AddFiles(files); }); });
         QApplication::exec();
     } catch (const std::exception& e) {
         forms::ShowException(e);
