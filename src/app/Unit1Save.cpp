@@ -1,11 +1,12 @@
 // The writers and the Save commands.
-#include <sys/stat.h>
-
 #include "Unit1.h"
-#include "forms/BusyCursor.h"
 
 #include <QFile>
 #include <QPushButton>
+#include <functional>
+#include <sys/stat.h>
+
+#include "forms/BusyCursor.h"
 
 #include "seq/EntryFile.h"
 #include "seq/OutputFile.h"
@@ -20,36 +21,34 @@ std::unique_ptr<forms::TStringList> toList(seq::LineListSink& sink)
 }
 }  // namespace
 
-std::unique_ptr<forms::TStringList> TForm1::BuildFileText(const SeqUnit* entry, std::int16_t choice)
+// The lines one of the core's writers renders, as a list the caller owns.
+template <typename Render>
+static std::unique_ptr<forms::TStringList> renderList(const TForm1::SeqUnit* entry, Render render)
 {
     seq::LineListSink sink;
     if (entry)
-        seq::BuildFileText(*entry, choice, sink, tags());
+        render(*entry, sink);
     return toList(sink);
+}
+
+std::unique_ptr<forms::TStringList> TForm1::BuildFileText(const SeqUnit* entry, std::int16_t choice)
+{
+    return renderList(entry, [&](const SeqUnit& e, seq::LineSink& out) { seq::BuildFileText(e, choice, out, tags()); });
 }
 
 std::unique_ptr<forms::TStringList> TForm1::WriteEmbl(const SeqUnit* entry)
 {
-    seq::LineListSink sink;
-    if (entry)
-        seq::WriteEmbl(*entry, sink, tags());
-    return toList(sink);
+    return renderList(entry, [&](const SeqUnit& e, seq::LineSink& out) { seq::WriteEmbl(e, out, tags()); });
 }
 
 std::unique_ptr<forms::TStringList> TForm1::WriteSeq(const SeqUnit* entry)
 {
-    seq::LineListSink sink;
-    if (entry)
-        seq::WriteSeq(*entry, sink, tags());
-    return toList(sink);
+    return renderList(entry, [&](const SeqUnit& e, seq::LineSink& out) { seq::WriteSeq(e, out, tags()); });
 }
 
 std::unique_ptr<forms::TStringList> TForm1::WriteFasta(const SeqUnit* entry)
 {
-    seq::LineListSink sink;
-    if (entry)
-        seq::WriteFasta(*entry, sink, tags());
-    return toList(sink);
+    return renderList(entry, [&](const SeqUnit& e, seq::LineSink& out) { seq::WriteFasta(e, out, tags()); });
 }
 
 // The path typed in the save dialog, with the choice's default extension
@@ -65,25 +64,35 @@ static std::string fullSavePath(TForm1& form, const QString& path, std::int16_t 
     return typed + form.FileExtension(typed, choice);
 }
 
-void TForm1::SaveTextToFile(const forms::TStringList& text, const QString& path, std::int16_t choice)
+// Writes what `render` puts into the writer to the path typed in the save
+// dialog, under the busy pointer; shows the message when anything fails.
+static void writeSaveFile(TForm1& form, const QString& path, std::int16_t choice,
+                          const std::function<void(seq::EntryFileWriter&)>& render)
 {
     bool ok = false;
     {
         forms::BusyCursor busy;
         seq::OutputFile file;
-        ok = file.Open(fullSavePath(*this, path, choice));
+        ok = file.Open(fullSavePath(form, path, choice));
         if (ok) {
             seq::EntryFileWriter writer(file);
-            for (const std::string& line : text.Lines()) {
-                writer.Sink().Line(line);
-                if (!writer.Ok())
-                    break;
-            }
+            render(writer);
             ok = writer.Finish();
         }
     }
     if (!ok)
         forms::ShowMessage(kCannotSave);
+}
+
+void TForm1::SaveTextToFile(const forms::TStringList& text, const QString& path, std::int16_t choice)
+{
+    writeSaveFile(*this, path, choice, [&](seq::EntryFileWriter& writer) {
+        for (const std::string& line : text.Lines()) {
+            writer.Sink().Line(line);
+            if (!writer.Ok())
+                break;
+        }
+    });
 }
 
 void TForm1::BitBtn2Click(QObject*)
@@ -109,22 +118,12 @@ void TForm1::saveEntries(bool onlyMarked)
     if (!SaveDialog1->Execute(this))
         return;
     const auto choice = static_cast<std::int16_t>(SaveDialog1->FilterIndex);
-    bool ok = false;
-    {
-        forms::BusyCursor busy;
-        seq::OutputFile file;
-        ok = file.Open(fullSavePath(*this, SaveDialog1->FileName, choice));
-        if (ok) {
-            seq::EntryFileWriter writer(file);
-            const seq::Tags lineTags = tags();
-            for (std::size_t i = 0; i < Entries.size() && writer.Ok(); ++i) {
-                if (!Entries[i] || (onlyMarked && (i >= Marks.size() || Marks[i] != 1)))
-                    continue;
-                writer.Add(*Entries[i], choice, lineTags);
-            }
-            ok = writer.Finish();
+    writeSaveFile(*this, SaveDialog1->FileName, choice, [&](seq::EntryFileWriter& writer) {
+        const seq::Tags lineTags = tags();
+        for (std::size_t i = 0; i < Entries.size() && writer.Ok(); ++i) {
+            if (!Entries[i] || (onlyMarked && (i >= Marks.size() || Marks[i] != 1)))
+                continue;
+            writer.Add(*Entries[i], choice, lineTags);
         }
-    }
-    if (!ok)
-        forms::ShowMessage(kCannotSave);
+    });
 }
