@@ -466,7 +466,90 @@ def fmt_r(x):
     return "-" if x is None else "%.2f" % x
 
 
-def main():
+# ---------------------------------------------------------------- targets
+
+# Every target, judged from one table. The kinds:
+#   time       Vantrel's median wall time within `limit` x the peer's, same job
+#   memory     Vantrel's peak within `limit` x the input, for `job`, or for
+#              every job but `except` when `job` is "*" (label: "%s" is the title)
+#   growth     each growth row: s/100MB at the last scale within `limit` x the first
+#   window     a window measure under `limit` ms; a measure in variants
+#              ("Save, edited text") holds when its slowest does
+# A label may name {entries} and {letters}, the sizes at the run's scale.
+TARGETS = [
+    dict(kind="time", job="fasta-big", peer="seqkit seq -w 100", limit=0.7,
+         label="FASTA to FASTA, big.fasta: at most 0.7 x seqkit seq -w 100"),
+    dict(kind="time", job="fasta-big", peer="cat", limit=3.0, label="FASTA to FASTA, big.fasta: at most 3 x cat"),
+    dict(kind="time", job="load-big", peer="seqkit stats", limit=1.0,
+         label="Load only, big.fasta: at most the time of seqkit stats"),
+    dict(kind="memory", job="load-big", limit=1.2, label="Load only, big.fasta: peak memory at most 1.2 x the file"),
+    dict(kind="memory", job="*", exclude="load-big", limit=1.5, label="%s: peak memory at most 1.5 x the input"),
+    dict(kind="time", job="genome-fasta", peer="seqkit seq -w 100", limit=0.5,
+         label="FASTA to FASTA, genome.fasta: at most 0.5 x seqkit"),
+    dict(kind="time", job="genome-embl", peer="seqkit seq -w 100", limit=0.5,
+         label="FASTA to EMBL, genome.fasta: at most 0.5 x seqkit (seqkit writing FASTA)"),
+    dict(kind="time", job="embl-embl", peer="seqret -feature embl", limit=0.25,
+         label="EMBL to EMBL, big.embl: at most 0.25 x seqret -feature"),
+    dict(kind="time", job="embl-fasta", peer="seqret fasta", limit=0.5,
+         label="EMBL to FASTA, big.embl: at most 0.5 x seqret"),
+    dict(kind="growth", limit=1.2, label="Growth, %s: s/100MB at scale %g within 1.2 x scale %g"),
+    dict(kind="window", measure="grid_refresh_scroll_ms", limit=500,
+         label="Grid rebuild (first RefreshGrid, {entries} entries) and scroll to the end: under 0.5 s"),
+    dict(kind="window", measure="grid_again_ms", limit=500,
+         label="Grid rebuild again (later RefreshGrid) and scroll to the end: under 0.5 s"),
+    dict(kind="window", measure="EditEntry shows the window", limit=1000,
+         label="EditEntry on the {letters}-letter entry until shown: under 1 s"),
+    dict(kind="window", measure="keystroke 'a', counter right: start", limit=16,
+         label="Keystroke to counter, start of the text: under 16 ms"),
+    dict(kind="window", measure="keystroke 'a', counter right: middle", limit=16,
+         label="Keystroke to counter, middle of the text: under 16 ms"),
+    dict(kind="window", measure="keystroke 'a', counter right: end", limit=16,
+         label="Keystroke to counter, end of the text: under 16 ms"),
+    dict(kind="window", measure="Save", limit=500, label="\"Save\" in the edit window: under 0.5 s"),
+    dict(kind="window", measure="Invers sequence", limit=500, label="\"Invers sequence\": under 0.5 s"),
+]
+
+
+class Run:
+    """One benchmark run: what it was asked for, and everything it measured."""
+
+    def __init__(self, args):
+        self.args = args
+        self.quick = args.quick
+        self.runs = max(3, args.runs)
+        self.base = 0.2 if args.quick else 1.0
+        self.results_path = args.results or (os.path.join(DATA, "RESULTS-quick.md") if args.quick
+                                             else os.path.join(HERE, "RESULTS.md"))
+        self.only = set(filter(None, args.only.split(",")))
+        self.main_files = ["big.fasta", "big.embl", "genome.fasta", "many.fasta", "long.embl"]
+        self.growth_scales = [self.base * 0.25, self.base * 0.5, self.base]
+        self.folder = None
+        self.growth_folders = {}
+        self.out_dir = os.path.join(DATA, "out")
+        self.have_edit = False
+        self.job_results = []  # (job, results of run_job)
+        self.job_loads = {}    # job id: 1-minute load as it began
+        self.growth = []       # (job template, {scale: row})
+        self.win_metrics = []  # (name, median ms, worst ms, line)
+        self.win_texts = []    # (command, exit code, stdout, stderr)
+        self.targets = []      # (label, measured, holds, job id to profile or None)
+        self.profiles = {}     # job id: profile lines
+        self.touch = ""
+        self.load_start = self.load_end = None
+        self.elapsed = 0.0
+
+    def wanted(self, job_id):
+        return not self.only or job_id in self.only
+
+    def byid(self):
+        return {job["id"]: (job, res) for job, res in self.job_results}
+
+
+def vt_of(res):
+    return next(r for r in res.values() if r["tool"].vantrel)
+
+
+def parse_args():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--quick", action="store_true", help="data at a fifth of the size; results to bench/data/")
     ap.add_argument("--runs", type=int, default=5,
@@ -478,187 +561,168 @@ def main():
     ap.add_argument("--results", default=None, help="where to write the results (Markdown)")
     ap.add_argument("--renotes", action="store_true",
                     help="only put bench/NOTES.md anew at the end of bench/RESULTS.md")
-    args = ap.parse_args()
-    if args.renotes:
-        path = os.path.join(HERE, "RESULTS.md")
-        with open(path) as f:
-            text = f.read()
-        with open(os.path.join(HERE, "NOTES.md")) as f:
-            notes = f.read().rstrip()
-        head = notes.splitlines()[0]
-        if head in text:
-            text = text[:text.index(head)]
-        with open(path, "w") as f:
-            f.write(text.rstrip() + "\n\n" + notes + "\n")
-        return 0
-    runs = max(3, args.runs)
-    base = 0.2 if args.quick else 1.0
-    results_path = args.results or (os.path.join(DATA, "RESULTS-quick.md") if args.quick
-                                    else os.path.join(HERE, "RESULTS.md"))
-    only = set(filter(None, args.only.split(",")))
+    return ap.parse_args()
 
-    def wanted(job_id):
-        return not only or job_id in only
 
+def renotes():
+    """Puts bench/NOTES.md anew at the end of bench/RESULTS.md."""
+    path = os.path.join(HERE, "RESULTS.md")
+    with open(path) as f:
+        text = f.read()
+    with open(os.path.join(HERE, "NOTES.md")) as f:
+        notes = f.read().rstrip()
+    head = notes.splitlines()[0]
+    if head in text:
+        text = text[:text.index(head)]
+    with open(path, "w") as f:
+        f.write(text.rstrip() + "\n\n" + notes + "\n")
+
+
+def check_peers():
     for tool in ("seqkit", "seqret", "seqcount", "cmake"):
         if not shutil.which(tool):
             sys.exit("bench/run: %s is missing: run bench/setup first" % tool)
     if subprocess.run([PYTHON, "-c", "import Bio"], capture_output=True).returncode != 0:
         sys.exit("bench/run: Biopython is missing: run bench/setup first")
 
-    started = time.time()
+
+def prepare(run):
+    """Builds (unless told not to), makes the data and an empty output folder."""
     os.makedirs(DATA, exist_ok=True)
-    load_start = os.getloadavg()
-    if not args.no_build:
+    if not run.args.no_build:
         log("building (Release) in %s" % rel(BUILD))
         t = time.perf_counter()
         build(os.path.join(DATA, "build.log"))
         log("  done in %.0f s" % (time.perf_counter() - t))
-    have_edit = os.path.exists(os.path.join(HERE, "bench_edit.cpp")) and \
+    run.have_edit = os.path.exists(os.path.join(HERE, "bench_edit.cpp")) and \
         os.path.exists(os.path.join(BENCH_BIN, "bench_edit"))
+    run.folder = data_dir(run.base, run.main_files)
+    run.growth_folders = {s: (run.folder if s == run.base else data_dir(s, ["big.fasta", "big.embl", "genome.fasta"]))
+                          for s in run.growth_scales}
+    shutil.rmtree(run.out_dir, ignore_errors=True)
+    os.makedirs(run.out_dir)
 
-    main_files = ["big.fasta", "big.embl", "genome.fasta", "many.fasta", "long.embl"]
-    folder = data_dir(base, main_files)
-    growth_scales = [base * 0.25, base * 0.5, base]
-    growth_folders = {s: (folder if s == base else data_dir(s, ["big.fasta", "big.embl", "genome.fasta"]))
-                      for s in growth_scales}
-    out_dir = os.path.join(DATA, "out")
-    shutil.rmtree(out_dir, ignore_errors=True)
-    os.makedirs(out_dir)
 
-    all_jobs = jobs_for(folder)
-    job_results = []
-    job_loads = {}
-    for job in all_jobs:
-        if not wanted(job["id"]):
+# ---------------------------------------------------------------- the run
+
+def run_jobs(run):
+    """Every wanted job, each tool in turn."""
+    for job in jobs_for(run.folder):
+        if not run.wanted(job["id"]):
             continue
-        job_loads[job["id"]] = os.getloadavg()[0]
+        run.job_loads[job["id"]] = os.getloadavg()[0]
         log("%s (%s, %.0f MB), load %.2f" % (job["title"], rel(job["input"]), os.path.getsize(job["input"]) / MB,
-                                            job_loads[job["id"]]))
-        job_results.append((job, run_job(job, runs, out_dir)))
+                                            run.job_loads[job["id"]]))
+        run.job_results.append((job, run_job(job, run.runs, run.out_dir)))
 
-    # Growth: each Vantrel job at three sizes, the sizes taken in turn.
-    growth = []
-    if wanted("growth"):
-        log("growth")
-        for template in jobs_for(folder):
-            vt = template["tools"][0]
-            rows = {}
-            rounds = [False] + [True] * runs
-            for counted in rounds:
-                for s in growth_scales:
-                    job = next(j for j in jobs_for(growth_folders[s]) if j["id"] == template["id"])
-                    out = os.path.join(out_dir, "growth.%s" % job["ext"])
-                    wall, rss, problem = run_once(vt, job["input"], out)
-                    row = rows.setdefault(s, dict(walls=[], size=os.path.getsize(job["input"]), problems=[]))
-                    if problem:
-                        row["problems"].append(problem)
-                    if counted:
-                        row["walls"].append(wall)
-            line = []
-            for s in growth_scales:
-                r = rows[s]
-                r["median"] = statistics.median(r["walls"])
-                r["per100"] = r["median"] / (r["size"] / 1e8)
-                line.append("%g: %.3f s/100MB" % (s, r["per100"]))
-            log("  %-14s %s" % (template["id"], "  ".join(line)))
-            growth.append((template, rows))
 
-    # Windows.
-    win_metrics, win_texts = [], []
-    if wanted("windows"):
-        log("windows")
-        win_metrics, win_texts = windows(folder, have_edit, max(5, runs), int(10000000 * base))
-        for name, med, mx, line in win_metrics:
-            log("  " + line)
-        for cmd, rc, out, err in win_texts:
-            if rc != 0:
-                log("  %s failed (%d): %s" % (rel(cmd[0]), rc, err.strip()[-300:]))
+def run_growth(run):
+    """Each Vantrel job at three sizes, the sizes taken in turn."""
+    if not run.wanted("growth"):
+        return
+    log("growth")
+    for template in jobs_for(run.folder):
+        vt = template["tools"][0]
+        rows = {}
+        rounds = [False] + [True] * run.runs
+        for counted in rounds:
+            for s in run.growth_scales:
+                job = next(j for j in jobs_for(run.growth_folders[s]) if j["id"] == template["id"])
+                out = os.path.join(run.out_dir, "growth.%s" % job["ext"])
+                wall, rss, problem = run_once(vt, job["input"], out)
+                row = rows.setdefault(s, dict(walls=[], size=os.path.getsize(job["input"]), problems=[]))
+                if problem:
+                    row["problems"].append(problem)
+                if counted:
+                    row["walls"].append(wall)
+        line = []
+        for s in run.growth_scales:
+            r = rows[s]
+            r["median"] = statistics.median(r["walls"])
+            r["per100"] = r["median"] / (r["size"] / 1e8)
+            line.append("%g: %.3f s/100MB" % (s, r["per100"]))
+        log("  %-14s %s" % (template["id"], "  ".join(line)))
+        run.growth.append((template, rows))
 
-    # Targets.
-    targets_rows = []  # (target, measured, holds, profile job)
-    byid = {job["id"]: (job, res) for job, res in job_results}
 
-    def vt_of(res):
-        return next(r for r in res.values() if r["tool"].vantrel)
+def run_windows(run):
+    if not run.wanted("windows"):
+        return
+    log("windows")
+    run.win_metrics, run.win_texts = windows(run.folder, run.have_edit, max(5, run.runs), int(10000000 * run.base))
+    for name, med, mx, line in run.win_metrics:
+        log("  " + line)
+    for cmd, rc, out, err in run.win_texts:
+        if rc != 0:
+            log("  %s failed (%d): %s" % (rel(cmd[0]), rc, err.strip()[-300:]))
 
-    def time_target(job_id, peer, limit, label):
-        if job_id not in byid:
-            return
-        job, res = byid[job_id]
-        v = vt_of(res)
-        p = res.get(peer)
-        q = ratio(v["wall"], p["wall"] if p else None)
-        targets_rows.append((label, "%s x" % fmt_r(q), q is not None and q <= limit, job_id))
 
-    time_target("fasta-big", "seqkit seq -w 100", 0.7, "FASTA to FASTA, big.fasta: at most 0.7 x seqkit seq -w 100")
-    time_target("fasta-big", "cat", 3.0, "FASTA to FASTA, big.fasta: at most 3 x cat")
-    time_target("load-big", "seqkit stats", 1.0, "Load only, big.fasta: at most the time of seqkit stats")
-    if "load-big" in byid:
-        job, res = byid["load-big"]
-        v = vt_of(res)
-        q = v["peak"] / os.path.getsize(job["input"]) if v["peak"] else None
-        targets_rows.append(("Load only, big.fasta: peak memory at most 1.2 x the file", "%s x" % fmt_r(q),
-                             q is not None and q <= 1.2, None))
-    for job, res in job_results:
-        if job["id"] == "load-big":
+# ---------------------------------------------------------------- judging
+
+def judge(target, run):
+    """The rows (label, measured, holds, job id to profile) of one target."""
+    byid = run.byid()
+    kind, limit = target["kind"], target["limit"]
+    label = target["label"].format(entries="{:,}".format(int(1000000 * run.base)),
+                                   letters="{:,}".format(int(10000000 * run.base)))
+    if kind == "time":
+        if target["job"] not in byid:
+            return []
+        job, res = byid[target["job"]]
+        p = res.get(target["peer"])
+        q = ratio(vt_of(res)["wall"], p["wall"] if p else None)
+        return [(label, "%s x" % fmt_r(q), q is not None and q <= limit, target["job"])]
+    if kind == "memory":
+        if target["job"] == "*":
+            jobs = [(job, res) for job, res in run.job_results if job["id"] != target["exclude"]]
+        else:
+            jobs = [byid[target["job"]]] if target["job"] in byid else []
+        rows = []
+        for job, res in jobs:
+            v = vt_of(res)
+            q = v["peak"] / os.path.getsize(job["input"]) if v["peak"] else None
+            rows.append((label % job["title"] if target["job"] == "*" else label, "%s x" % fmt_r(q),
+                         q is not None and q <= limit, None))
+        return rows
+    if kind == "growth":
+        first, last = run.growth_scales[0], run.growth_scales[-1]
+        rows = []
+        for template, growth_rows in run.growth:
+            q = growth_rows[last]["per100"] / growth_rows[first]["per100"]
+            rows.append((label % (template["id"], last, first), "%s x" % fmt_r(q), q <= limit, None))
+        return rows
+    if kind == "window":
+        if not run.wanted("windows"):
+            return []
+        name = target["measure"]
+        found = [(med, n) for n, med, mx, line in run.win_metrics if n == name or n.startswith(name + ",")]
+        if not found:
+            return [(label, "not measured", False, None)]
+        med, n = max(found)
+        return [(label, "%.1f ms" % med + ("" if n == name else " (%s)" % n), med < limit, None)]
+    raise ValueError("unknown kind of target: %s" % kind)
+
+
+def judge_targets(run):
+    run.targets = [row for target in TARGETS for row in judge(target, run)]
+
+
+def profile_missed(run):
+    """A perf profile of one Vantrel run of each job with a missed time target."""
+    if run.args.no_profile or not shutil.which("perf"):
+        return
+    byid = run.byid()
+    for label, measured, holds, job_id in run.targets:
+        if holds or not job_id or job_id in run.profiles:
             continue
-        v = vt_of(res)
-        q = v["peak"] / os.path.getsize(job["input"]) if v["peak"] else None
-        targets_rows.append(("%s: peak memory at most 1.5 x the input" % job["title"], "%s x" % fmt_r(q),
-                             q is not None and q <= 1.5, None))
-    time_target("genome-fasta", "seqkit seq -w 100", 0.5, "FASTA to FASTA, genome.fasta: at most 0.5 x seqkit")
-    time_target("genome-embl", "seqkit seq -w 100", 0.5,
-                "FASTA to EMBL, genome.fasta: at most 0.5 x seqkit (seqkit writing FASTA)")
-    time_target("embl-embl", "seqret -feature embl", 0.25, "EMBL to EMBL, big.embl: at most 0.25 x seqret -feature")
-    time_target("embl-fasta", "seqret fasta", 0.5, "EMBL to FASTA, big.embl: at most 0.5 x seqret")
-    for template, rows in growth:
-        a, b = rows[growth_scales[0]]["per100"], rows[growth_scales[-1]]["per100"]
-        q = b / a
-        targets_rows.append(("Growth, %s: s/100MB at scale %g within 1.2 x scale %g" % (
-            template["id"], growth_scales[-1], growth_scales[0]), "%s x" % fmt_r(q), q <= 1.2, None))
-    entries_k = "{:,}".format(int(1000000 * base))
-    letters_k = "{:,}".format(int(10000000 * base))
-    win_limits = [("grid_refresh_scroll_ms", 500,
-                   "Grid rebuild (first RefreshGrid, %s entries) and scroll to the end: under 0.5 s" % entries_k),
-                  ("grid_again_ms", 500, "Grid rebuild again (later RefreshGrid) and scroll to the end: under 0.5 s"),
-                  ("EditEntry shows the window", 1000,
-                   "EditEntry on the %s-letter entry until shown: under 1 s" % letters_k),
-                  ("keystroke 'a', counter right: start", 16, "Keystroke to counter, start of the text: under 16 ms"),
-                  ("keystroke 'a', counter right: middle", 16, "Keystroke to counter, middle of the text: under 16 ms"),
-                  ("keystroke 'a', counter right: end", 16, "Keystroke to counter, end of the text: under 16 ms"),
-                  ("Save", 500, "\"Save\" in the edit window: under 0.5 s"),
-                  ("Invers sequence", 500, "\"Invers sequence\": under 0.5 s")]
-    if wanted("windows"):
-        for name, limit, label in win_limits:
-            # A measure may come in variants ("Save, edited text", "Save,
-            # untouched text"): the target holds when the slowest does.
-            found = [(med, n) for n, med, mx, line in win_metrics if n == name or n.startswith(name + ",")]
-            if found:
-                med, n = max(found)
-                shown = "%.1f ms" % med + ("" if n == name else " (%s)" % n)
-                targets_rows.append((label, shown, med < limit, None))
-            else:
-                targets_rows.append((label, "not measured", False, None))
+        job, res = byid[job_id]
+        log("profiling %s" % job_id)
+        run.profiles[job_id] = profile(vt_of(res)["tool"].argv, job["input"], run.out_dir)
 
-    # Profiles of missed time targets.
-    profiles = {}
-    if not args.no_profile and shutil.which("perf"):
-        for label, measured, holds, job_id in targets_rows:
-            if holds or not job_id or job_id in profiles:
-                continue
-            job, res = byid[job_id]
-            log("profiling %s" % job_id)
-            profiles[job_id] = profile(vt_of(res)["tool"].argv, job["input"], out_dir)
 
-    # What fresh memory costs here: a program that holds its data pays it.
-    touch = output_of([os.path.join(BENCH_BIN, "bench_load"), "--touch", "256"])
+# ---------------------------------------------------------------- the report
 
-    load_end = os.getloadavg()
-    elapsed = time.time() - started
-    shutil.rmtree(out_dir, ignore_errors=True)
-
-    # ------------------------------------------------------------ write
+def report_head(run):
     m = machine()
     ver = versions()
     L = []
@@ -668,8 +732,9 @@ def main():
              "ratios compare tools measured in the same run, taken in turn (A B A B ...) after one warm-up "
              "round, %d timed runs each (Biopython: %d), a fresh output file and `sync` before every run, outside the timing. "
              "Wall time (measured around the process) and peak resident memory (GNU time's %%M) are medians." % (
-                 " --quick" if args.quick else "",
-                 datetime.datetime.utcnow().strftime("%Y-%m-%d %H:%M"), elapsed / 60, runs, min(runs, SLOW_RUNS)))
+                 " --quick" if run.quick else "",
+                 datetime.datetime.utcnow().strftime("%Y-%m-%d %H:%M"), run.elapsed / 60, run.runs,
+                 min(run.runs, SLOW_RUNS)))
     L.append("")
     L.append("## Machine")
     L.append("")
@@ -679,12 +744,12 @@ def main():
     L.append("| memory | %s |" % m.get("memory", "?"))
     L.append("| CPU | %s |" % m["cpu"])
     L.append("| system | %s, Linux %s |" % (m["os"], m["kernel"]))
-    L.append("| load average (1, 5, 15 min) at the start | %.2f, %.2f, %.2f |" % load_start)
-    L.append("| load average at the end | %.2f, %.2f, %.2f |" % load_end)
-    if job_loads:
+    L.append("| load average (1, 5, 15 min) at the start | %.2f, %.2f, %.2f |" % run.load_start)
+    L.append("| load average at the end | %.2f, %.2f, %.2f |" % run.load_end)
+    if run.job_loads:
         L.append("| 1-minute load as each job began | %s |" % ", ".join(
-            "%s %.2f" % (k, v) for k, v in job_loads.items()))
-    for line in touch.splitlines():
+            "%s %.2f" % (k, v) for k, v in run.job_loads.items()))
+    for line in run.touch.splitlines():
         mm = re.match(r"touch_(\w+) (\d+) MB first ([\d.]+) s again ([\d.]+) s", line)
         if mm:
             L.append("| first touch of %s MB of fresh memory, %s pages | %s s (writing it again: %s s) |" % (
@@ -703,25 +768,29 @@ def main():
     L.append("## Data")
     L.append("")
     L.append("Made by `bench/gen_data --seed %d --scale %g bench/data/scale-%g` (same seed, same bytes):" % (
-        SEED, base, base))
+        SEED, run.base, run.base))
     L.append("")
     L.append("| file | size (MB) | entries | letters |")
     L.append("|---|---|---|---|")
-    for f in main_files:
-        p = os.path.join(folder, f)
+    for f in run.main_files:
+        p = os.path.join(run.folder, f)
         ref = reference(p)
         L.append("| %s | %.1f | %s | %s |" % (f, os.path.getsize(p) / MB, "{:,}".format(ref[0]) if ref else "?",
                                            "{:,}".format(ref[1]) if ref else "?"))
     L.append("")
+    return L
 
-    if job_results:
+
+def report_ratios_and_targets(run):
+    L = []
+    if run.job_results:
         L.append("## Ratio table")
         L.append("")
         L.append("Vantrel's median wall time divided by each peer's, same job, same run (below 1: Vantrel is faster).")
         L.append("")
         L.append("| job | peer | Vantrel (s) | peer (s) | Vantrel / peer |")
         L.append("|---|---|---|---|---|")
-        for job, res in job_results:
+        for job, res in run.job_results:
             v = vt_of(res)
             for r in res.values():
                 if r["tool"].vantrel:
@@ -729,113 +798,165 @@ def main():
                 L.append("| %s | %s | %s | %s | %s |" % (job["title"], r["tool"].name, fmt_s(v["wall"]),
                                                          fmt_s(r["wall"]), fmt_r(ratio(v["wall"], r["wall"]))))
         L.append("")
-
-    if targets_rows:
+    if run.targets:
         L.append("## Targets")
         L.append("")
         L.append("| target | measured | holds |")
         L.append("|---|---|---|")
-        for label, measured, holds, job_id in targets_rows:
+        for label, measured, holds, job_id in run.targets:
             L.append("| %s | %s | %s |" % (label, measured, "yes" if holds else "**no**"))
         L.append("")
+    return L
 
-    if job_results:
-        L.append("## Jobs")
-        L.append("")
-        L.append("IN is the job's input in `bench/data/scale-%g/`, OUT a fresh file in `bench/data/out/`. "
-                 "Check: every output of every run (warm-up included) was read back by `bench/bench_check`, "
-                 "which compares the letters of each entry, upper-cased and unwrapped, with the input's "
-                 "(entry count, letter count and a digest of per-entry checksums); the load-only tools' "
-                 "counts of entries and letters were compared with the input's." % base)
-        L.append("")
-        for job, res in job_results:
-            size = os.path.getsize(job["input"])
-            L.append("### %s (%.0f MB)" % (job["title"], size / MB))
-            L.append("")
-            L.append("| tool | command | wall (s), median | min - max | peak (MB) | peak / input | "
-                     "Vantrel / tool | check |")
-            L.append("|---|---|---|---|---|---|---|---|")
-            v = vt_of(res)
-            for r in res.values():
-                t = r["tool"]
-                L.append("| %s | `%s` | %s | %s - %s | %s | %s | %s | %s |" % (
-                    t.name, t.shown, fmt_s(r["wall"]), fmt_s(min(r["walls"]) if r["walls"] else None),
-                    fmt_s(max(r["walls"]) if r["walls"] else None), fmt_mb(r["peak"]),
-                    fmt_r(r["peak"] / size if r["peak"] else None),
-                    "-" if t.vantrel else fmt_r(ratio(v["wall"], r["wall"])),
-                    "ok" if not r["problems"] else "**failed**: " + r["problems"][0].replace("|", "/")))
-            L.append("")
 
-    if growth:
-        L.append("## Growth")
+def report_jobs(run):
+    if not run.job_results:
+        return []
+    L = []
+    L.append("## Jobs")
+    L.append("")
+    L.append("IN is the job's input in `bench/data/scale-%g/`, OUT a fresh file in `bench/data/out/`. "
+             "Check: every output of every run (warm-up included) was read back by `bench/bench_check`, "
+             "which compares the letters of each entry, upper-cased and unwrapped, with the input's "
+             "(entry count, letter count and a digest of per-entry checksums); the load-only tools' "
+             "counts of entries and letters were compared with the input's." % run.base)
+    L.append("")
+    for job, res in run.job_results:
+        size = os.path.getsize(job["input"])
+        L.append("### %s (%.0f MB)" % (job["title"], size / MB))
         L.append("")
-        L.append("Each Vantrel job on the same data made at three scales (`--scale`), the scales taken in turn, "
-                 "one warm-up and %d timed runs each: median seconds per 100 MB of input." % runs)
+        L.append("| tool | command | wall (s), median | min - max | peak (MB) | peak / input | "
+                 "Vantrel / tool | check |")
+        L.append("|---|---|---|---|---|---|---|---|")
+        v = vt_of(res)
+        for r in res.values():
+            t = r["tool"]
+            L.append("| %s | `%s` | %s | %s - %s | %s | %s | %s | %s |" % (
+                t.name, t.shown, fmt_s(r["wall"]), fmt_s(min(r["walls"]) if r["walls"] else None),
+                fmt_s(max(r["walls"]) if r["walls"] else None), fmt_mb(r["peak"]),
+                fmt_r(r["peak"] / size if r["peak"] else None),
+                "-" if t.vantrel else fmt_r(ratio(v["wall"], r["wall"])),
+                "ok" if not r["problems"] else "**failed**: " + r["problems"][0].replace("|", "/")))
         L.append("")
-        L.append("| job | " + " | ".join("scale %g (MB)" % s for s in growth_scales) + " | " +
-                 " | ".join("s/100MB at %g" % s for s in growth_scales) + " | last / first |")
-        L.append("|---|" + "---|" * (2 * len(growth_scales) + 1))
-        for template, rows in growth:
-            a, b = rows[growth_scales[0]]["per100"], rows[growth_scales[-1]]["per100"]
-            L.append("| %s | %s | %s | %.2f |" % (
-                template["title"], " | ".join("%.0f" % (rows[s]["size"] / MB) for s in growth_scales),
-                " | ".join("%.3f" % rows[s]["per100"] for s in growth_scales), b / a))
-            for s in growth_scales:
-                if rows[s]["problems"]:
-                    L.append("")
-                    L.append("Check failed at scale %g: %s" % (s, rows[s]["problems"][0]))
-        L.append("")
+    return L
 
-    if wanted("windows"):
-        L.append("## Windows")
-        L.append("")
-        L.append("Offscreen (`QT_QPA_PLATFORM=offscreen`), timed inside the process with `QElapsedTimer`, "
-                 "median (and worst) of %d runs. The grid's first rebuild is taken from that many "
-                 "processes (each rebuilds once after reading `many.fasta`, then again three times); "
-                 "`bench_edit` (kept by the edit window's developer) builds its entry of as many letters "
-                 "as `long.embl` holds in memory." % max(5, runs))
-        L.append("")
-        L.append("| measure | median (ms) | worst (ms) |")
-        L.append("|---|---|---|")
-        for name, med, mx, line in win_metrics:
-            L.append("| %s | %.1f | %s |" % (name, med, "-" if mx is None else "%.1f" % mx))
-        L.append("")
-        for cmd, rc, out, err in win_texts:
-            L.append("`%s`%s" % (" ".join(rel(c) for c in cmd), "" if rc == 0 else " failed with exit code %d" % rc))
-            L.append("")
-            L.append("```")
-            L.extend(out.strip().splitlines())
-            L.append("```")
-            L.append("")
 
-    if profiles:
-        L.append("## Profiles of the missed time targets")
-        L.append("")
-        L.append("`perf record -F 2000` of one Vantrel run of the job, `perf report --no-children --sort dso,symbol`, "
-                 "lines above 1.5 %.")
-        L.append("")
-        for job_id, lines in profiles.items():
-            L.append("### %s" % byid[job_id][0]["title"])
-            L.append("")
-            L.append("```")
-            L.extend(lines or ["(perf gave no profile)"])
-            L.append("```")
-            L.append("")
+def report_growth(run):
+    if not run.growth:
+        return []
+    scales = run.growth_scales
+    L = []
+    L.append("## Growth")
+    L.append("")
+    L.append("Each Vantrel job on the same data made at three scales (`--scale`), the scales taken in turn, "
+             "one warm-up and %d timed runs each: median seconds per 100 MB of input." % run.runs)
+    L.append("")
+    L.append("| job | " + " | ".join("scale %g (MB)" % s for s in scales) + " | " +
+             " | ".join("s/100MB at %g" % s for s in scales) + " | last / first |")
+    L.append("|---|" + "---|" * (2 * len(scales) + 1))
+    for template, rows in run.growth:
+        a, b = rows[scales[0]]["per100"], rows[scales[-1]]["per100"]
+        L.append("| %s | %s | %s | %.2f |" % (
+            template["title"], " | ".join("%.0f" % (rows[s]["size"] / MB) for s in scales),
+            " | ".join("%.3f" % rows[s]["per100"] for s in scales), b / a))
+        for s in scales:
+            if rows[s]["problems"]:
+                L.append("")
+                L.append("Check failed at scale %g: %s" % (s, rows[s]["problems"][0]))
+    L.append("")
+    return L
 
+
+def report_windows(run):
+    if not run.wanted("windows"):
+        return []
+    L = []
+    L.append("## Windows")
+    L.append("")
+    L.append("Offscreen (`QT_QPA_PLATFORM=offscreen`), timed inside the process with `QElapsedTimer`, "
+             "median (and worst) of %d runs. The grid's first rebuild is taken from that many "
+             "processes (each rebuilds once after reading `many.fasta`, then again three times); "
+             "`bench_edit` (kept by the edit window's developer) builds its entry of as many letters "
+             "as `long.embl` holds in memory." % max(5, run.runs))
+    L.append("")
+    L.append("| measure | median (ms) | worst (ms) |")
+    L.append("|---|---|---|")
+    for name, med, mx, line in run.win_metrics:
+        L.append("| %s | %.1f | %s |" % (name, med, "-" if mx is None else "%.1f" % mx))
+    L.append("")
+    for cmd, rc, out, err in run.win_texts:
+        L.append("`%s`%s" % (" ".join(rel(c) for c in cmd), "" if rc == 0 else " failed with exit code %d" % rc))
+        L.append("")
+        L.append("```")
+        L.extend(out.strip().splitlines())
+        L.append("```")
+        L.append("")
+    return L
+
+
+def report_profiles(run):
+    if not run.profiles:
+        return []
+    byid = run.byid()
+    L = []
+    L.append("## Profiles of the missed time targets")
+    L.append("")
+    L.append("`perf record -F 2000` of one Vantrel run of the job, `perf report --no-children --sort dso,symbol`, "
+             "lines above 1.5 %.")
+    L.append("")
+    for job_id, lines in run.profiles.items():
+        L.append("### %s" % byid[job_id][0]["title"])
+        L.append("")
+        L.append("```")
+        L.extend(lines or ["(perf gave no profile)"])
+        L.append("```")
+        L.append("")
+    return L
+
+
+def report_notes(run):
     notes = os.path.join(HERE, "NOTES.md")
-    if os.path.exists(notes) and not args.quick:
-        with open(notes) as f:
-            L.append(f.read().rstrip())
-            L.append("")
+    if not os.path.exists(notes) or run.quick:
+        return []
+    with open(notes) as f:
+        return [f.read().rstrip(), ""]
 
-    with open(results_path, "w") as f:
+
+def write_report(run):
+    """The Markdown results, and the raw figures in bench/data/last-run.json."""
+    L = (report_head(run) + report_ratios_and_targets(run) + report_jobs(run) + report_growth(run) +
+         report_windows(run) + report_profiles(run) + report_notes(run))
+    with open(run.results_path, "w") as f:
         f.write("\n".join(L))
     with open(os.path.join(DATA, "last-run.json"), "w") as f:
         json.dump(dict(jobs={job["id"]: {n: dict(walls=r["walls"], rss=r["rss"], problems=r["problems"])
-                                         for n, r in res.items()} for job, res in job_results},
-                       targets=[(a, b, c) for a, b, c, d in targets_rows]), f, indent=1)
-    log("wrote %s (%.0f minutes)" % (rel(results_path), elapsed / 60))
-    failed = [1 for job, res in job_results for r in res.values() if r["problems"]]
+                                         for n, r in res.items()} for job, res in run.job_results},
+                       targets=[(a, b, c) for a, b, c, d in run.targets]), f, indent=1)
+    log("wrote %s (%.0f minutes)" % (rel(run.results_path), run.elapsed / 60))
+
+
+def main():
+    args = parse_args()
+    if args.renotes:
+        renotes()
+        return 0
+    run = Run(args)
+    check_peers()
+    started = time.time()
+    run.load_start = os.getloadavg()
+    prepare(run)
+    run_jobs(run)
+    run_growth(run)
+    run_windows(run)
+    judge_targets(run)
+    profile_missed(run)
+    # What fresh memory costs here: a program that holds its data pays it.
+    run.touch = output_of([os.path.join(BENCH_BIN, "bench_load"), "--touch", "256"])
+    run.load_end = os.getloadavg()
+    run.elapsed = time.time() - started
+    shutil.rmtree(run.out_dir, ignore_errors=True)
+    write_report(run)
+    failed = [1 for job, res in run.job_results for r in res.values() if r["problems"]]
     return 1 if failed else 0
 
 
