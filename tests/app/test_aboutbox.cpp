@@ -20,9 +20,9 @@ private:
     // must close it.
     void runAbout(std::function<void(QWidget*)> inside)
     {
-        apptest::OnNextModal(std::move(inside));
+        apptest::ModalHook hook(std::move(inside));
         QTest::mouseClick(Form1->Button1, Qt::LeftButton);
-        QVERIFY(apptest::ModalActionRan());
+        QVERIFY(hook.ran());
         QVERIFY(!AboutBox->isVisible());
         QVERIFY(!AboutBox->IsModal());
     }

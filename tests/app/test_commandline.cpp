@@ -2,61 +2,13 @@
 // at all (neither DISPLAY nor QT_QPA_PLATFORM set).
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QtTest>
-#include <csignal>
-#include <sys/resource.h>
 
 #include "AppTestSupport.h"
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    bool crashed = false;
-    QByteArray out;
-    QByteArray err;
-};
-
-// Runs the program in `dir` with no display; `fileSizeLimit` > 0 caps the
-// size of any file it writes.
-Run Vantrel(const QString& dir, const QStringList& args, long fileSizeLimit = 0)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(QString::fromLatin1(name));
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(dir);
-    if (fileSizeLimit > 0) {
-        p.setChildProcessModifier([fileSizeLimit] {
-            struct rlimit lim {};
-            ::getrlimit(RLIMIT_FSIZE, &lim);
-            lim.rlim_cur = static_cast<rlim_t>(fileSizeLimit);
-            ::setrlimit(RLIMIT_FSIZE, &lim);
-            std::signal(SIGXFSZ, SIG_IGN);
-        });
-    }
-    p.start(QStringLiteral(VANTREL_EXE), args);
-    Run r;
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        r.crashed = true;
-        return r;
-    }
-    r.crashed = p.exitStatus() != QProcess::NormalExit;
-    r.exitCode = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
-
-QByteArray Bytes(const std::string& s)
-{
-    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
-}
+using apptest::Bytes;
 
 const std::string kEmblFile =
     "ID  a1\nXX\nDE   d\xe9 high bytes\nXX\nSQ   Sequence 12 BP;\n     acgtacgtac gt        12\n//\n";
@@ -71,19 +23,22 @@ const std::string kFastaPart = ">f1 x\r\nACGTN\r\n>f2\r\nGG\r\n";
 class TestCommandLine : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir_;
-    QString Path(const QString& name) const { return dir_.filePath(name); }
-    QStringList Names() const { return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+    apptest::TempFolder folder_;
+
+    // The program, run in the test's folder.
+    apptest::ProcessRun Vantrel(const QStringList& args, long fileSizeLimit = 0) const
+    {
+        return apptest::RunVantrel(args, {folder_.path(), fileSizeLimit});
+    }
 
 private slots:
-    void initTestCase() { QVERIFY(dir_.isValid()); }
+    void initTestCase() { QVERIFY(folder_.isValid()); }
 
     void init()
     {
-        QDir(dir_.path()).removeRecursively();
-        QDir().mkpath(dir_.path());
-        apptest::WriteFile(Path("a.embl"), kEmblFile);
-        apptest::WriteFile(Path("b.fasta"), kFastaFile);
+        folder_.Empty();
+        apptest::WriteFile(folder_.Path("a.embl"), kEmblFile);
+        apptest::WriteFile(folder_.Path("b.fasta"), kFastaFile);
     }
 
     void eachFormat_data()
@@ -112,38 +67,38 @@ private slots:
     {
         QFETCH(QString, format);
         QFETCH(QByteArray, expected);
-        const Run r = Vantrel(dir_.path(), {"--convert", format, "out", "a.embl", "b.fasta"});
+        const apptest::ProcessRun r = Vantrel({"--convert", format, "out", "a.embl", "b.fasta"});
         QVERIFY(!r.crashed);
         QCOMPARE(r.err, QByteArray());
         QCOMPARE(r.out, QByteArray());
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(Names(), (QStringList{"a.embl", "b.fasta", "out"}));
-        const std::string got = apptest::ReadFile(Path("out"));
+        QCOMPARE(folder_.Names(), (QStringList{"a.embl", "b.fasta", "out"}));
+        const std::string got = apptest::ReadFile(folder_.Path("out"));
         QCOMPARE(Bytes(got), expected);
 
         // The same to standard output, and nothing else is created.
-        QFile::remove(Path("out"));
-        const Run toStdout = Vantrel(dir_.path(), {"--convert", format, "-", "a.embl", "b.fasta"});
+        QFile::remove(folder_.Path("out"));
+        const apptest::ProcessRun toStdout = Vantrel({"--convert", format, "-", "a.embl", "b.fasta"});
         QCOMPARE(toStdout.exitCode, 0);
         QCOMPARE(toStdout.out, expected);
-        QCOMPARE(Names(), (QStringList{"a.embl", "b.fasta"}));
+        QCOMPARE(folder_.Names(), (QStringList{"a.embl", "b.fasta"}));
     }
 
     void replacesAnExistingOutputAndTakesAnyName()
     {
-        apptest::WriteFile(Path("old.fasta"), std::string(1000, 'x'));
-        Run r = Vantrel(dir_.path(), {"--convert", "fasta", "old.fasta", "b.fasta"});
+        apptest::WriteFile(folder_.Path("old.fasta"), std::string(1000, 'x'));
+        apptest::ProcessRun r = Vantrel({"--convert", "fasta", "old.fasta", "b.fasta"});
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(Bytes(apptest::ReadFile(Path("old.fasta"))), Bytes(kFastaPart));
+        QCOMPARE(Bytes(apptest::ReadFile(folder_.Path("old.fasta"))), Bytes(kFastaPart));
 
         // The same file as input and output: it is read whole before it is replaced.
-        r = Vantrel(dir_.path(), {"--convert", "embl", "a.embl", "a.embl"});
+        r = Vantrel({"--convert", "embl", "a.embl", "a.embl"});
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(Bytes(apptest::ReadFile(Path("a.embl"))), Bytes(kA1Embl));
+        QCOMPARE(Bytes(apptest::ReadFile(folder_.Path("a.embl"))), Bytes(kA1Embl));
 
-        r = Vantrel(dir_.path(), {"--convert", "fasta", QStringLiteral("r\u00e9sultat"), "b.fasta"});
+        r = Vantrel({"--convert", "fasta", QStringLiteral("r\u00e9sultat"), "b.fasta"});
         QCOMPARE(r.exitCode, 0);
-        QVERIFY(QFile::exists(Path(QStringLiteral("r\u00e9sultat"))));
+        QVERIFY(QFile::exists(folder_.Path(QStringLiteral("r\u00e9sultat"))));
     }
 
     // An input that cannot be read completely: the message on standard
@@ -163,22 +118,22 @@ private slots:
         QFETCH(QString, bad);
         QFETCH(QByteArray, contents);
         if (!contents.isEmpty())
-            apptest::WriteFile(Path(bad), contents.toStdString());
+            apptest::WriteFile(folder_.Path(bad), contents.toStdString());
         if (bad == QLatin1String("folder.embl"))
-            QDir(dir_.path()).mkdir(bad);
+            QDir(folder_.path()).mkdir(bad);
         for (const bool outputExists : {false, true}) {
             if (outputExists)
-                apptest::WriteFile(Path("out.embl"), "old output");
-            const Run r = Vantrel(dir_.path(), {"--convert", "embl", "out.embl", "a.embl", bad, "b.fasta"});
+                apptest::WriteFile(folder_.Path("out.embl"), "old output");
+            const apptest::ProcessRun r = Vantrel({"--convert", "embl", "out.embl", "a.embl", bad, "b.fasta"});
             QCOMPARE(r.exitCode, 1);
             QCOMPARE(r.err, ("Cannot read file correctly: " + bad + "\n").toUtf8());
             QCOMPARE(r.out, QByteArray());
             if (outputExists)
-                QCOMPARE(apptest::ReadFile(Path("out.embl")), std::string("old output"));
+                QCOMPARE(apptest::ReadFile(folder_.Path("out.embl")), std::string("old output"));
             else
-                QVERIFY(!QFile::exists(Path("out.embl")));
+                QVERIFY(!QFile::exists(folder_.Path("out.embl")));
             // What was written of the inputs before the bad one is gone too.
-            QVERIFY(QDir(dir_.path()).entryList({".vantrel-*"}, QDir::Files | QDir::Hidden).isEmpty());
+            QVERIFY(QDir(folder_.path()).entryList({".vantrel-*"}, QDir::Files | QDir::Hidden).isEmpty());
         }
     }
 
@@ -186,25 +141,25 @@ private slots:
     // it was and no temporary file.
     void failedWriteKeepsTheOldOutput()
     {
-        QDir(dir_.path()).mkdir(QStringLiteral("sub"));
-        apptest::WriteFile(Path("sub/old.fasta"), "old output");
-        apptest::WriteFile(Path("big.fasta"), ">big\n" + std::string(300000, 'A') + "\n");
-        const QStringList before = Names();
+        QDir(folder_.path()).mkdir(QStringLiteral("sub"));
+        apptest::WriteFile(folder_.Path("sub/old.fasta"), "old output");
+        apptest::WriteFile(folder_.Path("big.fasta"), ">big\n" + std::string(300000, 'A') + "\n");
+        const QStringList before = folder_.Names();
 
-        Run r = Vantrel(dir_.path(), {"--convert", "fasta", "sub/old.fasta", "big.fasta"}, 64 * 1024);
+        apptest::ProcessRun r = Vantrel({"--convert", "fasta", "sub/old.fasta", "big.fasta"}, 64 * 1024);
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.err, QByteArray("Cannot save data to the file: sub/old.fasta: File too large\n"));
-        QCOMPARE(apptest::ReadFile(Path("sub/old.fasta")), std::string("old output"));
-        QCOMPARE(QDir(Path("sub")).entryList(QDir::Files | QDir::Hidden), QStringList{"old.fasta"});
+        QCOMPARE(apptest::ReadFile(folder_.Path("sub/old.fasta")), std::string("old output"));
+        QCOMPARE(folder_.Names("sub"), QStringList{"old.fasta"});
 
-        r = Vantrel(dir_.path(), {"--convert", "fasta", "no/such/out", "b.fasta"});
+        r = Vantrel({"--convert", "fasta", "no/such/out", "b.fasta"});
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.err, QByteArray("Cannot save data to the file: no/such/out: No such file or directory\n"));
 
-        r = Vantrel(dir_.path(), {"--convert", "fasta", "sub", "b.fasta"});
+        r = Vantrel({"--convert", "fasta", "sub", "b.fasta"});
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.err, QByteArray("Cannot save data to the file: sub: Is a directory\n"));
-        QCOMPARE(Names(), before);
+        QCOMPARE(folder_.Names(), before);
     }
 
     // Wrong usage: a one-line reason, then the usage, exit 2, nothing written.
@@ -227,7 +182,7 @@ private slots:
     {
         QFETCH(QStringList, args);
         QFETCH(QByteArray, reason);
-        const Run r = Vantrel(dir_.path(), args);
+        const apptest::ProcessRun r = Vantrel(args);
         QVERIFY(!r.crashed);
         QCOMPARE(r.exitCode, 2);
         QCOMPARE(r.out, QByteArray());
@@ -236,7 +191,7 @@ private slots:
         QVERIFY2(lines[0].contains(reason), lines[0].constData());
         QVERIFY2(lines[1].startsWith("Usage: vantrel"), r.err.constData());
         QVERIFY(r.err.contains("vantrel --convert FORMAT OUTPUT INPUT..."));
-        QCOMPARE(Names(), (QStringList{"a.embl", "b.fasta"}));
+        QCOMPARE(folder_.Names(), (QStringList{"a.embl", "b.fasta"}));
     }
 
     void helpAndVersion_data()
@@ -251,7 +206,7 @@ private slots:
     void helpAndVersion()
     {
         QFETCH(QString, option);
-        const Run r = Vantrel(dir_.path(), {option});
+        const apptest::ProcessRun r = Vantrel({option});
         QVERIFY(!r.crashed);
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.err, QByteArray());

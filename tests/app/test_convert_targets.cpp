@@ -4,8 +4,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cerrno>
@@ -24,26 +22,10 @@ namespace {
 const std::string kInput = "ID  one\r\nXX\r\nSQ   Sequence 4 BP;\r\nacgt\r\n//\r\n>two\r\nGGCC\r\n";
 const std::string kAsFasta = ">one\r\nACGT\r\n>two\r\nGGCC\r\n";
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run convert(const QString& format, const QString& output, const QStringList& inputs)
+// `vantrel --convert FORMAT OUTPUT INPUT...`.
+apptest::ProcessRun convert(const QString& format, const QString& output, const QStringList& inputs)
 {
-    QProcess p;
-    p.start(QStringLiteral(VANTREL_EXE), QStringList{QStringLiteral("--convert"), format, output} + inputs);
-    Run r;
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+    return apptest::RunVantrel(QStringList{QStringLiteral("--convert"), format, output} + inputs);
 }
 
 // Every name in the folder with its kind and bytes (or link target).
@@ -85,9 +67,9 @@ class ConvertTargets : public QObject {
 private slots:
     void init()
     {
-        dir_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir_->isValid());
-        input_ = path(QStringLiteral("in.txt"));
+        QVERIFY(folder_.isValid());
+        folder_.Empty();
+        input_ = folder_.Path(QStringLiteral("in.txt"));
         apptest::WriteFile(input_, kInput);
     }
 
@@ -107,25 +89,25 @@ private slots:
     {
         QFETCH(QString, target);
         QFETCH(int, error);
-        QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("folder")));
-        apptest::WriteFile(path(QStringLiteral("folder/old.fasta")), "old");
-        QVERIFY(QFile::link(QStringLiteral("loop-b"), path(QStringLiteral("loop-a"))));
-        QVERIFY(QFile::link(QStringLiteral("loop-a"), path(QStringLiteral("loop-b"))));
+        QVERIFY(QDir(folder_.path()).mkdir(QStringLiteral("folder")));
+        apptest::WriteFile(folder_.Path(QStringLiteral("folder/old.fasta")), "old");
+        QVERIFY(QFile::link(QStringLiteral("loop-b"), folder_.Path(QStringLiteral("loop-a"))));
+        QVERIFY(QFile::link(QStringLiteral("loop-a"), folder_.Path(QStringLiteral("loop-b"))));
         if (target == QStringLiteral("full")) {
             // A full device of our own, so nothing can harm the system's.
-            if (::mknod(QFile::encodeName(path(target)).constData(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+            if (::mknod(QFile::encodeName(folder_.Path(target)).constData(), S_IFCHR | 0666, makedev(1, 7)) != 0)
                 QSKIP("no device node can be made here");
         }
-        const QString before = snapshot(dir_->path());
+        const QString before = snapshot(folder_.path());
 
-        const QString output = path(target);
-        const Run r = convert(QStringLiteral("fasta"), output, {input_});
+        const QString output = folder_.Path(target);
+        const apptest::ProcessRun r = convert(QStringLiteral("fasta"), output, {input_});
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(QString::fromLocal8Bit(r.err), QStringLiteral("Cannot save data to the file: ") + output +
                                                      QStringLiteral(": ") +
                                                      QString::fromLocal8Bit(std::strerror(error)) + u'\n');
         QVERIFY(r.out.isEmpty());
-        QCOMPARE(snapshot(dir_->path()), before);
+        QCOMPARE(snapshot(folder_.path()), before);
         if (target == QStringLiteral("full"))
             QVERIFY(isCharDevice(output));
     }
@@ -133,35 +115,36 @@ private slots:
     // An input that cannot be read leaves an existing output as it was.
     void unreadableInputKeepsTheOldOutput()
     {
-        const QString output = path(QStringLiteral("out.fasta"));
+        const QString output = folder_.Path(QStringLiteral("out.fasta"));
         apptest::WriteFile(output, "old bytes");
-        const QString before = snapshot(dir_->path());
-        const Run r = convert(QStringLiteral("fasta"), output, {input_, path(QStringLiteral("missing.embl"))});
+        const QString before = snapshot(folder_.path());
+        const apptest::ProcessRun r =
+            convert(QStringLiteral("fasta"), output, {input_, folder_.Path(QStringLiteral("missing.embl"))});
         QCOMPARE(r.exitCode, 1);
         QVERIFY(r.err.startsWith("Cannot read file correctly: "));
-        QCOMPARE(snapshot(dir_->path()), before);
+        QCOMPARE(snapshot(folder_.path()), before);
     }
 
     void deviceStaysADevice()
     {
-        const QString null = path(QStringLiteral("null"));
+        const QString null = folder_.Path(QStringLiteral("null"));
         if (::mknod(QFile::encodeName(null).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
             QSKIP("no device node can be made here");
-        const Run r = convert(QStringLiteral("embl"), null, {input_});
+        const apptest::ProcessRun r = convert(QStringLiteral("embl"), null, {input_});
         QCOMPARE(r.exitCode, 0);
         QVERIFY(r.err.isEmpty());
         QVERIFY(isCharDevice(null));
-        QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        QCOMPARE(folder_.Names(),
                  (QStringList{QStringLiteral("in.txt"), QStringLiteral("null")}));
     }
 
     void pipeGetsEveryByte()
     {
-        const QString pipe = path(QStringLiteral("pipe"));
+        const QString pipe = folder_.Path(QStringLiteral("pipe"));
         QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
         std::string received;
         std::thread reader([&] { received = apptest::ReadFile(pipe); });
-        const Run r = convert(QStringLiteral("fasta"), pipe, {input_});
+        const apptest::ProcessRun r = convert(QStringLiteral("fasta"), pipe, {input_});
         reader.join();
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(received, kAsFasta);
@@ -172,25 +155,24 @@ private slots:
 
     void linkStaysAndItsFileKeepsItsPermissions()
     {
-        const QString real = path(QStringLiteral("real.fasta"));
+        const QString real = folder_.Path(QStringLiteral("real.fasta"));
         apptest::WriteFile(real, "old");
         QCOMPARE(::chmod(QFile::encodeName(real).constData(), 0604), 0);
-        QVERIFY(QFile::link(QStringLiteral("real.fasta"), path(QStringLiteral("link.fasta"))));
-        const Run r = convert(QStringLiteral("fasta"), path(QStringLiteral("link.fasta")), {input_});
+        QVERIFY(QFile::link(QStringLiteral("real.fasta"), folder_.Path(QStringLiteral("link.fasta"))));
+        const apptest::ProcessRun r =
+            convert(QStringLiteral("fasta"), folder_.Path(QStringLiteral("link.fasta")), {input_});
         QCOMPARE(r.exitCode, 0);
-        QVERIFY(QFileInfo(path(QStringLiteral("link.fasta"))).isSymLink());
+        QVERIFY(QFileInfo(folder_.Path(QStringLiteral("link.fasta"))).isSymLink());
         QCOMPARE(apptest::ReadFile(real), kAsFasta);
         struct stat st {};
         QCOMPARE(::stat(QFile::encodeName(real).constData(), &st), 0);
         QCOMPARE(st.st_mode & 07777, mode_t(0604));
-        QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        QCOMPARE(folder_.Names(),
                  (QStringList{QStringLiteral("in.txt"), QStringLiteral("link.fasta"), QStringLiteral("real.fasta")}));
     }
 
 private:
-    QString path(const QString& name) const { return dir_->path() + u'/' + name; }
-
-    std::unique_ptr<QTemporaryDir> dir_;
+    apptest::TempFolder folder_;
     QString input_;
 };
 

@@ -4,7 +4,6 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
-#include <memory>
 
 #include "AppTestSupport.h"
 #include "Unit1.h"
@@ -29,14 +28,6 @@ bool DropUrls(const QList<QUrl>& urls)
     return drop.isAccepted();
 }
 
-QStringList Names()
-{
-    QStringList names;
-    for (const auto& e : Form1->Entries)
-        names << QString::fromStdString(e->Name);
-    return names;
-}
-
 }  // namespace
 
 class TestDesktop : public QObject {
@@ -52,7 +43,7 @@ private slots:
         apptest::WriteFile(a, ">first\nACGT\n>second\nGG\n");
         apptest::WriteFile(b, "ID   third\nSQ   x\nacgt\n//\n");
         QVERIFY(DropUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b)}));
-        QTRY_COMPARE(Names(), (QStringList{"first", "second", "third"}));
+        QTRY_COMPARE(apptest::ListedNames(), (QStringList{"first", "second", "third"}));
         QCOMPARE(int(Form1->Entries[0]->FileFormat), 2);
         QCOMPARE(int(Form1->Entries[2]->FileFormat), 1);
         QCOMPARE(Form1->Marks, (std::vector<std::int16_t>{1, 1, 1}));
@@ -67,17 +58,18 @@ private slots:
         const QString good = dir.filePath(QStringLiteral("good.fasta"));
         apptest::WriteFile(cut, "ID   unfinished\nXX\n");
         apptest::WriteFile(good, ">after\nAC\n");
-        auto message = std::make_shared<QString>();
-        auto cursorAtMessage = std::make_shared<bool>(true);
-        apptest::OnNextModal([message, cursorAtMessage](QWidget* box) {
-            *message = apptest::MessageText(box);
-            *cursorAtMessage = QApplication::overrideCursor() != nullptr;
+        QString message;
+        bool cursorAtMessage = true;
+        apptest::ModalHook hook([&](QWidget* box) {
+            message = apptest::MessageText(box);
+            cursorAtMessage = QApplication::overrideCursor() != nullptr;
             apptest::CloseMessage(box);
         });
         QVERIFY(DropUrls({QUrl::fromLocalFile(cut), QUrl::fromLocalFile(good)}));
-        QTRY_COMPARE(Names(), (QStringList{"unfinished", "after"}));
-        QCOMPARE(*message, QStringLiteral("Cannot read file correctly"));
-        QVERIFY(!*cursorAtMessage);
+        QVERIFY(hook.waitRan());
+        QTRY_COMPARE(apptest::ListedNames(), (QStringList{"unfinished", "after"}));
+        QCOMPARE(message, QStringLiteral("Cannot read file correctly"));
+        QVERIFY(!cursorAtMessage);
         QCOMPARE(QApplication::overrideCursor(), nullptr);
         QCOMPARE(Form1->Marks.size(), Form1->Entries.size());
     }
@@ -85,13 +77,14 @@ private slots:
     void dropOfAMissingFileLeavesTheListAndRestoresThePointer()
     {
         QTemporaryDir dir;
-        auto message = std::make_shared<QString>();
-        apptest::OnNextModal([message](QWidget* box) {
-            *message = apptest::MessageText(box);
+        QString message;
+        apptest::ModalHook hook([&](QWidget* box) {
+            message = apptest::MessageText(box);
             apptest::CloseMessage(box);
         });
         QVERIFY(DropUrls({QUrl::fromLocalFile(dir.filePath(QStringLiteral("gone.fasta")))}));
-        QTRY_COMPARE(*message, QStringLiteral("Cannot read file correctly"));
+        QVERIFY(hook.waitRan());
+        QCOMPARE(message, QStringLiteral("Cannot read file correctly"));
         QVERIFY(Form1->Entries.empty());
         QCOMPARE(QApplication::overrideCursor(), nullptr);
     }

@@ -102,7 +102,7 @@ void TypeLines(QWidget* box, const QStringList& lines)
 // result.
 bool Edit(seq::SeqUnit& entry, const std::function<void()>& act)
 {
-    apptest::OnNextModal([&act](QWidget* modal) {
+    apptest::ModalHook hook([&act](QWidget* modal) {
         if (modal == Form2) {
             QVERIFY(QTest::qWaitForWindowExposed(Form2));
             act();
@@ -113,7 +113,7 @@ bool Edit(seq::SeqUnit& entry, const std::function<void()>& act)
             modal->close();
     });
     const bool saved = Form2->EditEntry(&entry);
-    if (!apptest::ModalActionRan())
+    if (!hook.ran())
         qWarning("the edit window did not show modally");
     return saved;
 }

@@ -11,13 +11,12 @@
 
 namespace {
 
+using apptest::ClickCell;
+using apptest::Grid;
+using apptest::ListedMarks;
+using apptest::ListedNames;
+using apptest::MarkList;
 using Names = QStringList;
-using MarkList = QList<int>;
-
-forms::TStringGrid* Grid()
-{
-    return Form1->StringGrid1;
-}
 
 // Fills the list with entries of these names and marks, and rebuilds the grid.
 void Fill(const Names& names, const MarkList& marks = {})
@@ -34,22 +33,6 @@ void Fill(const Names& names, const MarkList& marks = {})
     Form1->RefreshGrid();
 }
 
-Names ListedNames()
-{
-    Names out;
-    for (const auto& e : Form1->Entries)
-        out << QString::fromStdString(e->Name);
-    return out;
-}
-
-MarkList ListedMarks()
-{
-    MarkList out;
-    for (std::int16_t m : Form1->Marks)
-        out << m;
-    return out;
-}
-
 // The grid's rows as "mark|name|type", without the header.
 QStringList GridRows()
 {
@@ -59,36 +42,10 @@ QStringList GridRows()
     return out;
 }
 
-QPoint CellCentre(int row, int col)
-{
-    return Grid()->visualRect(Grid()->model()->index(row - 1, col)).center();
-}
-
-// A plain click on a cell of the name column (which toggles no mark).
-void ClickRow(int row, Qt::KeyboardModifiers mods = {})
-{
-    Grid()->scrollTo(Grid()->model()->index(row - 1, 1));
-    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, mods, CellCentre(row, 1));
-}
-
-// A double-click as the grid receives it: press, release, double-click, release.
-void DoubleClickRow(int row)
-{
-    Grid()->scrollTo(Grid()->model()->index(row - 1, 1));
-    QWidget* viewport = Grid()->viewport();
-    QTest::mouseClick(viewport, Qt::LeftButton, {}, CellCentre(row, 1));
-    QTest::mouseDClick(viewport, Qt::LeftButton, {}, CellCentre(row, 1));
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, CellCentre(row, 1));
-}
-
 // Presses "Delete" and clicks one item of its menu.
 void ChooseDelete(QAction* item)
 {
-    QTest::mouseClick(Form1->BitBtn5, Qt::LeftButton);
-    QMenu* menu = Form1->PopupMenu1->Menu();
-    QTRY_VERIFY(menu->isVisible());
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-    QTRY_VERIFY(!menu->isVisible());
+    apptest::ChooseFromMenu(Form1->BitBtn5, Form1->PopupMenu1->Menu(), item);
 }
 
 // What the edit window showed when it opened.
@@ -97,10 +54,11 @@ struct EditSeen {
     QString name;
 };
 
-// Acts on the edit window when it opens: "Cancel", or a new name and "Save".
-void OnEditWindow(EditSeen& seen, bool save, const QString& newName = {})
+// Acts on the edit window when it opens, while the hook it returns lives:
+// "Cancel", or a new name and "Save".
+apptest::ModalHook OnEditWindow(EditSeen& seen, bool save, const QString& newName = {})
 {
-    apptest::OnNextModal([&seen, save, newName](QWidget* modal) {
+    return apptest::ModalHook([&seen, save, newName](QWidget* modal) {
         seen.opened = modal == Form2;
         if (modal != Form2) {
             modal->close();
@@ -154,11 +112,11 @@ private slots:
         Fill(names, MarkList(names.size(), 0));
         const int trailing = static_cast<int>(names.size()) + 1;
         EditSeen seen;
-        OnEditWindow(seen, true, QStringLiteral("Fresh"));
+        const auto hook = OnEditWindow(seen, true, QStringLiteral("Fresh"));
         if (doubleClick) {
-            DoubleClickRow(trailing);
+            apptest::DoubleClickCell(trailing, 1);
         } else {
-            ClickRow(trailing);
+            ClickCell(trailing, 1);
             QTest::mouseClick(Form1->BitBtn3, Qt::LeftButton);
         }
         QVERIFY(seen.opened);
@@ -188,20 +146,20 @@ private slots:
         Fill({"A", "B", "C", "D"});
         const MarkList marks = ListedMarks();
 
-        ClickRow(anchor);
-        ClickRow(extent, Qt::ShiftModifier);
+        ClickCell(anchor, 1);
+        ClickCell(extent, 1, Qt::ShiftModifier);
         QCOMPARE(Grid()->Selection().Top, top);
         QCOMPARE(Grid()->Selection().Bottom, qMax(anchor, extent));
         QCOMPARE(ListedMarks(), marks);  // drawing the range toggled nothing
         EditSeen seen;
-        OnEditWindow(seen, false);
+        const auto hook = OnEditWindow(seen, false);
         QTest::mouseClick(Form1->BitBtn3, Qt::LeftButton);
         QVERIFY(seen.opened);
         QCOMPARE(seen.name, ListedNames()[top - 1]);
         CheckLists();
 
-        ClickRow(anchor);
-        ClickRow(extent, Qt::ShiftModifier);
+        ClickCell(anchor, 1);
+        ClickCell(extent, 1, Qt::ShiftModifier);
         Names expected = ListedNames();
         expected.removeAt(top - 1);
         ChooseDelete(Form1->Current1);
@@ -228,11 +186,11 @@ private slots:
         const int k = static_cast<int>(names.size());
         Fill(names, MarkList(k, 0));
         const int cursor = k >= 3 ? 3 : 1;
-        ClickRow(cursor);
+        ClickCell(cursor, 1);
         const QStringList rowsBefore = GridRows();
 
         EditSeen seen;
-        OnEditWindow(seen, save, QStringLiteral("Made here"));
+        const auto hook = OnEditWindow(seen, save, QStringLiteral("Made here"));
         QTest::mouseClick(Form1->BitBtn4, Qt::LeftButton);
         QVERIFY(seen.opened);
         QCOMPARE(seen.name, QStringLiteral("New sequence"));
@@ -268,11 +226,11 @@ private slots:
         QFETCH(bool, save);
         Fill({"A", "B", "C", "D", "E"}, {1, 0, 1, 0, 1});
         EditSeen seen;
-        OnEditWindow(seen, save, QStringLiteral("Renamed"));
+        const auto hook = OnEditWindow(seen, save, QStringLiteral("Renamed"));
         if (doubleClick) {
-            DoubleClickRow(5);
+            apptest::DoubleClickCell(5, 1);
         } else {
-            ClickRow(5);
+            ClickCell(5, 1);
             QTest::mouseClick(Form1->BitBtn3, Qt::LeftButton);
         }
         QVERIFY(seen.opened);
@@ -295,12 +253,8 @@ private slots:
     {
         Fill({"A", "B", "C"});
         EditSeen seen;
-        OnEditWindow(seen, false);
-        Grid()->scrollTo(Grid()->model()->index(1, 0));
-        QWidget* viewport = Grid()->viewport();
-        QTest::mouseClick(viewport, Qt::LeftButton, {}, CellCentre(2, 0));
-        QTest::mouseDClick(viewport, Qt::LeftButton, {}, CellCentre(2, 0));
-        QTest::mouseRelease(viewport, Qt::LeftButton, {}, CellCentre(2, 0));
+        const auto hook = OnEditWindow(seen, false);
+        apptest::DoubleClickCell(2, 0);
         QVERIFY(seen.opened);
         QCOMPARE(seen.name, QStringLiteral("B"));
         QCOMPARE(ListedMarks(), (MarkList{1, 0, 1}));
@@ -326,7 +280,7 @@ private slots:
         QFETCH(Names, left);
         const Names names{"A", "B", "C", "D", "E"};
         Fill(names, marks);
-        ClickRow(4);
+        ClickCell(4, 1);
         ChooseDelete(Form1->Selected1);
         CheckLists();
         QCOMPARE(ListedNames(), left);
@@ -360,7 +314,7 @@ private slots:
     void deleteCurrentTwice()
     {
         Fill({"A", "B", "C"});
-        ClickRow(3);
+        ClickCell(3, 1);
         ChooseDelete(Form1->Current1);
         CheckLists();
         QCOMPARE(ListedNames(), (Names{"A", "B"}));
@@ -378,7 +332,7 @@ private slots:
     void deleteCurrentOnTrailingRow()
     {
         Fill({"A", "B"}, {0, 1});
-        ClickRow(3);
+        ClickCell(3, 1);
         ChooseDelete(Form1->Current1);
         CheckLists();
         QCOMPARE(ListedNames(), (Names{"A", "B"}));
@@ -386,7 +340,7 @@ private slots:
         QCOMPARE(Grid()->Row(), 3);
 
         Fill({"A"});
-        ClickRow(1);
+        ClickCell(1, 1);
         ChooseDelete(Form1->Current1);
         CheckLists();
         QVERIFY(Form1->Entries.empty());
@@ -403,9 +357,8 @@ private slots:
         Form1->move(100, 80);
         const int x = Form1->Left() + 336 + 3;
         const int y = Form1->Top() + 120 + 25 + 29;
-        QTest::mouseClick(Form1->BitBtn5, Qt::LeftButton);
         QMenu* menu = Form1->PopupMenu1->Menu();
-        QTRY_VERIFY(menu->isVisible());
+        apptest::OpenMenu(Form1->BitBtn5, menu);
         QCOMPARE(menu->pos(), QPoint(x, y));
         QStringList items;
         for (QAction* a : menu->actions())

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 #include "AppTestSupport.h"
@@ -20,20 +21,12 @@
 
 namespace {
 
-using MarkList = QList<int>;
-
-forms::TStringGrid* Grid()
-{
-    return Form1->StringGrid1;
-}
-
-MarkList Marks()
-{
-    MarkList out;
-    for (std::int16_t m : Form1->Marks)
-        out << m;
-    return out;
-}
+using apptest::CellCentre;
+using apptest::ClickCell;
+using apptest::DoubleClickCell;
+using apptest::Grid;
+using apptest::ListedMarks;
+using apptest::MarkList;
 
 // Column 0 of every row below the header, as the grid holds it.
 QStringList MarkColumn()
@@ -57,25 +50,6 @@ void Fill(int count)
     Form1->RefreshGrid();
 }
 
-QPoint CellCentre(int col, int row)
-{
-    Grid()->scrollTo(Grid()->ViewIndex(col, row));
-    return Grid()->visualRect(Grid()->ViewIndex(col, row)).center();
-}
-
-void Click(int col, int row, Qt::KeyboardModifiers mods = {})
-{
-    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, mods, CellCentre(col, row));
-}
-
-// A double click as the platform delivers it (press, release, press,
-// double click, release), through the window.
-void DoubleClick(int col, int row)
-{
-    const QPoint at = Grid()->viewport()->mapTo(Form1, CellCentre(col, row));
-    QTest::mouseDClick(Form1->windowHandle(), Qt::LeftButton, {}, at);
-}
-
 // Counts the grid's double-click events while a test runs, instead of
 // opening the edit window.
 struct DblClickCounter {
@@ -85,7 +59,7 @@ struct DblClickCounter {
     ~DblClickCounter() { Grid()->OnDblClick = saved; }
 };
 
-QString Shown(int col, int row)
+QString Shown(int row, int col)
 {
     if (row == 0)
         return Grid()->model()->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString();
@@ -118,10 +92,10 @@ private slots:
         QCOMPARE(Grid()->RowCount(), 2);
         QCOMPARE(Grid()->ColCount(), 3);
         QCOMPARE(Shown(0, 0), QString());
-        QCOMPARE(Shown(1, 0), QStringLiteral("Identity (ID)"));
-        QCOMPARE(Shown(2, 0), QStringLiteral("Type"));
+        QCOMPARE(Shown(0, 1), QStringLiteral("Identity (ID)"));
+        QCOMPARE(Shown(0, 2), QStringLiteral("Type"));
         for (int c = 0; c < 3; ++c)
-            QCOMPARE(Shown(c, 1), QString());
+            QCOMPARE(Shown(1, c), QString());
         QCOMPARE(Grid()->Row(), 1);
         QCOMPARE(Form1->TagId, std::string("ID"));
         QCOMPARE(Form1->TagFasta, std::string(">"));
@@ -199,7 +173,7 @@ private slots:
         QVERIFY(Form1->LoadFile(QFile::encodeName(path).toStdString(), 1));
         Form1->RefreshGrid();
         QCOMPARE(Grid()->RowCount(), 5);
-        QCOMPARE(Marks(), (MarkList{1, 1, 1}));
+        QCOMPARE(ListedMarks(), (MarkList{1, 1, 1}));
         const QStringList rows[] = {
             {QString(), QStringLiteral("Identity (ID)"), QStringLiteral("Type")},
             {QStringLiteral("*"), QStringLiteral("X1"), QStringLiteral("embl")},
@@ -209,7 +183,7 @@ private slots:
         };
         for (int r = 0; r < 5; ++r)
             for (int c = 0; c < 3; ++c)
-                QCOMPARE(Shown(c, r), rows[r][c]);
+                QCOMPARE(Shown(r, c), rows[r][c]);
         QCOMPARE(Form1->Entries[1]->FileFormat, std::uint8_t(1));
     }
 
@@ -241,14 +215,14 @@ private slots:
                 out << (m == 1 ? QStringLiteral("*") : QString());
             return out << QString();
         };
-        Click(col, row);
-        QCOMPARE(Marks(), afterOne);
+        ClickCell(row, col);
+        QCOMPARE(ListedMarks(), afterOne);
         QCOMPARE(MarkColumn(), starsOf(afterOne));
-        QCOMPARE(Shown(0, 1), starsOf(afterOne)[0]);
+        QCOMPARE(Shown(1, 0), starsOf(afterOne)[0]);
         QCOMPARE(Grid()->Row(), row);
         QCOMPARE(Grid()->Col(), col);
-        Click(col, row);
-        QCOMPARE(Marks(), afterTwo);
+        ClickCell(row, col);
+        QCOMPARE(ListedMarks(), afterTwo);
         QCOMPARE(MarkColumn(), starsOf(afterTwo));
     }
 
@@ -256,12 +230,12 @@ private slots:
     void headerIsNotSelectable()
     {
         Fill(2);
-        Click(0, 2);
-        QCOMPARE(Marks(), (MarkList{1, 0}));
+        ClickCell(2, 0);
+        QCOMPARE(ListedMarks(), (MarkList{1, 0}));
         QHeaderView* header = Grid()->horizontalHeader();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionPosition(0) + 5, 10));
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionPosition(1) + 5, 10));
-        QCOMPARE(Marks(), (MarkList{1, 0}));
+        QCOMPARE(ListedMarks(), (MarkList{1, 0}));
         QCOMPARE(Grid()->Row(), 2);
         QCOMPARE(Grid()->Selection().Top, 2);
     }
@@ -271,42 +245,42 @@ private slots:
     void rangesRaiseNothing()
     {
         Fill(5);
-        Click(0, 2);  // toggles entry 2, current cell (0, 2)
-        QCOMPARE(Marks(), (MarkList{1, 0, 1, 1, 1}));
-        Click(0, 4, Qt::ShiftModifier);
-        QCOMPARE(Marks(), (MarkList{1, 0, 1, 1, 1}));
+        ClickCell(2, 0);  // toggles entry 2, current cell row 2, column 0
+        QCOMPARE(ListedMarks(), (MarkList{1, 0, 1, 1, 1}));
+        ClickCell(4, 0, Qt::ShiftModifier);
+        QCOMPARE(ListedMarks(), (MarkList{1, 0, 1, 1, 1}));
         QCOMPARE(Grid()->Row(), 2);
         auto sel = Grid()->Selection();
         QCOMPARE(QRect(QPoint(sel.Left, sel.Top), QPoint(sel.Right, sel.Bottom)), QRect(QPoint(0, 2), QPoint(0, 4)));
-        Click(2, 1, Qt::ShiftModifier);  // upwards: the top row is the anchor's
+        ClickCell(1, 2, Qt::ShiftModifier);  // upwards: the top row is the anchor's
         sel = Grid()->Selection();
         QCOMPARE(QRect(QPoint(sel.Left, sel.Top), QPoint(sel.Right, sel.Bottom)), QRect(QPoint(0, 1), QPoint(2, 2)));
         QVERIFY(Grid()->selectionModel()->isSelected(Grid()->ViewIndex(1, 1)));
-        QCOMPARE(Marks(), (MarkList{1, 0, 1, 1, 1}));
+        QCOMPARE(ListedMarks(), (MarkList{1, 0, 1, 1, 1}));
 
         // A drag from the name column over the mark column of other rows.
         QWidget* vp = Grid()->viewport();
-        QTest::mousePress(vp, Qt::LeftButton, {}, CellCentre(1, 5));
-        QTest::mouseMove(vp, CellCentre(0, 4));
-        QTest::mouseMove(vp, CellCentre(0, 3));
-        QTest::mouseRelease(vp, Qt::LeftButton, {}, CellCentre(0, 3));
-        QCOMPARE(Marks(), (MarkList{1, 0, 1, 1, 1}));
+        QTest::mousePress(vp, Qt::LeftButton, {}, CellCentre(5, 1));
+        QTest::mouseMove(vp, CellCentre(4, 0));
+        QTest::mouseMove(vp, CellCentre(3, 0));
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, CellCentre(3, 0));
+        QCOMPARE(ListedMarks(), (MarkList{1, 0, 1, 1, 1}));
         QCOMPARE(Grid()->Row(), 5);
         sel = Grid()->Selection();
         QCOMPARE(QRect(QPoint(sel.Left, sel.Top), QPoint(sel.Right, sel.Bottom)), QRect(QPoint(0, 3), QPoint(1, 5)));
 
         // Shift and the arrows extend too; a plain arrow moves the current cell.
-        Click(0, 1);
-        QCOMPARE(Marks(), (MarkList{0, 0, 1, 1, 1}));
+        ClickCell(1, 0);
+        QCOMPARE(ListedMarks(), (MarkList{0, 0, 1, 1, 1}));
         QTest::keyClick(Grid(), Qt::Key_Down, Qt::ShiftModifier);
         QTest::keyClick(Grid(), Qt::Key_Down, Qt::ShiftModifier);
-        QCOMPARE(Marks(), (MarkList{0, 0, 1, 1, 1}));
+        QCOMPARE(ListedMarks(), (MarkList{0, 0, 1, 1, 1}));
         QCOMPARE(Grid()->Selection().Top, 1);
         QCOMPARE(Grid()->Selection().Bottom, 3);
-        QTest::keyClick(Grid(), Qt::Key_Down);  // from the current cell (0, 1)
+        QTest::keyClick(Grid(), Qt::Key_Down);  // from the current cell, row 1 column 0
         QCOMPARE(Grid()->Row(), 2);
         QCOMPARE(Grid()->Selection().Bottom, 2);
-        QCOMPARE(Marks(), (MarkList{0, 1, 1, 1, 1}));
+        QCOMPARE(ListedMarks(), (MarkList{0, 1, 1, 1, 1}));
     }
 
     // Every keyboard move raises select-cell, so moving down the mark column
@@ -319,16 +293,16 @@ private slots:
         QCOMPARE(Grid()->Col(), 0);
         QTest::keyClick(Grid(), Qt::Key_Down);
         QTest::keyClick(Grid(), Qt::Key_Down);
-        QCOMPARE(Marks(), (MarkList{1, 0, 0}));
+        QCOMPARE(ListedMarks(), (MarkList{1, 0, 0}));
         QTest::keyClick(Grid(), Qt::Key_Down);  // onto the trailing row
         QTest::keyClick(Grid(), Qt::Key_Down);  // nowhere to go: no event
         QCOMPARE(Grid()->Row(), 4);
         QTest::keyClick(Grid(), Qt::Key_Up);
-        QCOMPARE(Marks(), (MarkList{1, 0, 1}));
+        QCOMPARE(ListedMarks(), (MarkList{1, 0, 1}));
         QTest::keyClick(Grid(), Qt::Key_Right);
-        QTest::keyClick(Grid(), Qt::Key_Home, Qt::ControlModifier);  // to (0, 1)
+        QTest::keyClick(Grid(), Qt::Key_Home, Qt::ControlModifier);  // to row 1, column 0
         QCOMPARE(Grid()->Row(), 1);
-        QCOMPARE(Marks(), (MarkList{0, 0, 1}));
+        QCOMPARE(ListedMarks(), (MarkList{0, 0, 1}));
         // Tab leaves the grid for "Edit".
         QTest::keyClick(Grid(), Qt::Key_Tab);
         QVERIFY(Form1->BitBtn3->hasFocus());
@@ -350,9 +324,9 @@ private slots:
         QFETCH(MarkList, marks);
         Fill(3);
         DblClickCounter counter;
-        DoubleClick(col, 2);
+        DoubleClickCell(2, col);
         QCOMPARE(counter.count, 1);
-        QCOMPARE(Marks(), marks);
+        QCOMPARE(ListedMarks(), marks);
         QCOMPARE(Grid()->Row(), 2);
     }
 
@@ -373,11 +347,11 @@ private slots:
         QFETCH(int, col);
         QFETCH(int, row);
         Fill(5);
-        Click(col, row);
-        Click(2, 5, Qt::ShiftModifier);
-        const MarkList marks = Marks();
+        ClickCell(row, col);
+        ClickCell(5, 2, Qt::ShiftModifier);
+        const MarkList marks = ListedMarks();
         Form1->RefreshGrid();
-        QCOMPARE(Marks(), marks);
+        QCOMPARE(ListedMarks(), marks);
         QCOMPARE(Grid()->Row(), 1);
         QCOMPARE(Grid()->Col(), col);
         const auto sel = Grid()->Selection();
@@ -395,7 +369,7 @@ private slots:
         Form1->RefreshGrid();
         QCOMPARE(Grid()->RowCount(), 4);
         for (int c = 0; c < 3; ++c)
-            QCOMPARE(Shown(c, 3), QString());
+            QCOMPARE(Shown(3, c), QString());
     }
 
     void resizeFollowsHeight()
@@ -422,7 +396,7 @@ private slots:
         QVERIFY(Form1->LoadFile(QFile::encodeName(path).toStdString(), 2));
         Form1->RefreshGrid();
         QCOMPARE(Shown(1, 1), QStringLiteral("G\u00e8ne \u2014 1"));
-        QCOMPARE(Shown(1, 2), QStringLiteral("Prot\u00e9ine"));
+        QCOMPARE(Shown(2, 1), QStringLiteral("Prot\u00e9ine"));
         QCOMPARE(Form1->Entries[1]->Name, std::string("Prot\xe9ine"));
     }
 
@@ -474,10 +448,13 @@ private slots:
 
         QString filterSeen;
         int filters = 0;
-        auto shownMessage = std::make_shared<QString>();
+        QString shownMessage;
         QString chosen;
+        // The message of a failed read comes once the dialog has gone; its
+        // hook is made while the dialog shows and lives to the end of the case.
+        std::optional<apptest::ModalHook> messageHook;
         if (viaDialog) {
-            apptest::OnNextModal([&](QWidget* modal) {
+            apptest::ModalHook dialogHook([&](QWidget* modal) {
                 auto* dialog = qobject_cast<QFileDialog*>(modal);
                 if (!dialog) {
                     modal->close();
@@ -496,8 +473,8 @@ private slots:
                     (void)QTest::qWaitFor([&] { return dialog->selectedFiles().value(0) == path; });
                     chosen = dialog->selectedFiles().value(0);
                     if (message)
-                        apptest::OnNextModal([shownMessage](QWidget* box) {
-                            *shownMessage = apptest::MessageText(box);
+                        messageHook.emplace([&shownMessage](QWidget* box) {
+                            shownMessage = apptest::MessageText(box);
                             apptest::CloseMessage(box);
                         });
                     // Typing opens the name completer's list; it goes, then the
@@ -514,17 +491,17 @@ private slots:
             Form1->OpenDialog1->InitialDir = dir.path();
             QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
             Form1->OpenDialog1->InitialDir = startDir;
-            if (message && !apptest::ModalActionRan())
-                QTest::qWait(5500);  // let the unused message hook expire before the next case
-            QVERIFY(apptest::ModalActionRan());
+            QVERIFY(dialogHook.ran());
             QCOMPARE(chosen, path);
             QVERIFY(filterSeen.startsWith(QStringLiteral("*.embl, *.seq")));
             QCOMPARE(filters, 3);
         } else {
             QVERIFY(!Form1->LoadFile(QFile::encodeName(path).toStdString(), 2));
         }
-        if (message && viaDialog)
-            QCOMPARE(*shownMessage, QStringLiteral("Cannot read file correctly"));
+        if (message && viaDialog) {
+            QVERIFY(messageHook && messageHook->waitRan());
+            QCOMPARE(shownMessage, QStringLiteral("Cannot read file correctly"));
+        }
         QStringList listed;
         for (std::size_t i = 1; i < Form1->Entries.size(); ++i) {
             listed << QString::fromStdString(Form1->Entries[i]->Name);
@@ -535,24 +512,24 @@ private slots:
         QCOMPARE(Grid()->RowCount(), static_cast<int>(Form1->Entries.size()) + 2);
         QCOMPARE(Shown(1, 1), QStringLiteral("E1"));
         for (int i = 0; i < names.size(); ++i)
-            QCOMPARE(Shown(1, i + 2), names[i]);
+            QCOMPARE(Shown(i + 2, 1), names[i]);
     }
 
     void addFileCancelled()
     {
         Fill(2);
-        Click(0, 1);
-        apptest::OnNextModal([](QWidget* modal) {
+        ClickCell(1, 0);
+        apptest::ModalHook hook([](QWidget* modal) {
             if (auto* dialog = qobject_cast<QFileDialog*>(modal))
                 dialog->reject();
             else
                 modal->close();
         });
         QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
-        QVERIFY(apptest::ModalActionRan());
+        QVERIFY(hook.ran());
         QCOMPARE(Form1->Entries.size(), std::size_t(2));
         QCOMPARE(Grid()->Row(), 1);
-        QCOMPARE(Marks(), (MarkList{0, 1}));
+        QCOMPARE(ListedMarks(), (MarkList{0, 1}));
     }
 };
 

@@ -10,9 +10,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
@@ -33,13 +33,14 @@ struct DialogSeen {
     QString name;     // the text of the file name box
 };
 
-// Acts on the save dialog when it opens: picks the filter with the keyboard in
-// its combo box (1-based, as FilterIndex counts), types the name and presses
-// Enter; or presses Escape when `name` is empty.
-void OnSaveDialog(const QString& name, int filter, DialogSeen* seen = nullptr,
-                  std::function<void()> afterAccept = {})
+// Acts on the save dialog when it opens, while the hook it returns lives:
+// picks the filter with the keyboard in its combo box (1-based, as
+// FilterIndex counts), types the name and presses Enter; or presses Escape
+// when `name` is empty.
+apptest::ModalHook OnSaveDialog(const QString& name, int filter, DialogSeen* seen = nullptr,
+                                std::function<void()> afterAccept = {})
 {
-    apptest::OnNextModal([=](QWidget* modal) {
+    return apptest::ModalHook([=](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         if (!dialog) {
             modal->close();
@@ -81,11 +82,7 @@ void OnSaveDialog(const QString& name, int filter, DialogSeen* seen = nullptr,
 // Opens the Save menu and clicks "All" or "Selected".
 void ChooseSave(QAction* item)
 {
-    QTest::mouseClick(Form1->BitBtn2, Qt::LeftButton);
-    QMenu* menu = Form1->PopupMenu2->Menu();
-    QTRY_VERIFY(menu->isVisible());
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-    QTRY_VERIFY(!menu->isVisible());
+    apptest::ChooseFromMenu(Form1->BitBtn2, Form1->PopupMenu2->Menu(), item);
 }
 
 void AddEntry(const std::string& name, std::uint8_t type, std::uint8_t format, std::vector<std::string> info,
@@ -122,23 +119,19 @@ const std::string kNewAsEmbl = "ID  New sequence\r\nXX\r\nSQ\r\n      GG      2\
 class TestSave : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir_;
-
-    QString Path(const QString& name) const { return dir_.filePath(name); }
-    QStringList Names() const { return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+    apptest::TempFolder folder_;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(dir_.isValid());
+        QVERIFY(folder_.isValid());
         apptest::EnsureWindows();
     }
 
     void init()
     {
-        QDir(dir_.path()).removeRecursively();
-        QDir().mkpath(dir_.path());
-        Form1->SaveDialog1->InitialDir = dir_.path();
+        folder_.Empty();
+        Form1->SaveDialog1->InitialDir = folder_.path();
         Form1->SaveDialog1->FileName.clear();
         Form1->SaveDialog1->FilterIndex = 1;
     }
@@ -151,8 +144,7 @@ private slots:
         for (const QPoint shift : {QPoint(0, 0), QPoint(40, 25)}) {
             Form1->SetBounds(367 + shift.x(), 131 + shift.y(), Form1->Width(), Form1->Height());
             QTRY_COMPARE(Form1->Left(), 367 + shift.x());
-            QTest::mouseClick(Form1->BitBtn2, Qt::LeftButton);
-            QTRY_VERIFY(menu->isVisible());
+            apptest::OpenMenu(Form1->BitBtn2, menu);
             QCOMPARE(menu->pos(), QPoint(541, 177) + shift);
             QCOMPARE(menu->actions().size(), 2);
             QCOMPARE(menu->actions()[0]->text(), QStringLiteral("All"));
@@ -190,21 +182,21 @@ private slots:
         QFETCH(int, entriesBack);
         FillThree();
         DialogSeen seen;
-        OnSaveDialog(QStringLiteral("result"), filter, &seen);
+        const auto hook = OnSaveDialog(QStringLiteral("result"), filter, &seen);
         ChooseSave(Form1->All2);
-        QVERIFY(apptest::ModalActionRan());
+        QVERIFY(hook.ran());
         // (Qt shows each description trimmed, so the second without its leading blank.)
         QCOMPARE(seen.choices, (QStringList{"*.embl", "*.seq", "*.fasta", "*.txt"}));
         QCOMPARE(QApplication::activeModalWidget(), nullptr);  // no message
-        QCOMPARE(Names(), QStringList{file});
-        const std::string got = apptest::ReadFile(Path(file));
+        QCOMPARE(folder_.Names(), QStringList{file});
+        const std::string got = apptest::ReadFile(folder_.Path(file));
         QCOMPARE(QByteArray(got.data(), static_cast<qsizetype>(got.size())), bytes);
         QCOMPARE(Form1->SaveDialog1->FilterIndex, filter);
         // The dialog remembers the name the user chose, without the extension.
-        QCOMPARE(Form1->SaveDialog1->FileName, Path(QStringLiteral("result")));
+        QCOMPARE(Form1->SaveDialog1->FileName, folder_.Path(QStringLiteral("result")));
 
         seq::EntryList back;
-        const std::string path = QFile::encodeName(Path(file)).toStdString();
+        const std::string path = QFile::encodeName(folder_.Path(file)).toStdString();
         QCOMPARE(seq::ReadFile(path, seq::FormatCodeForExtension(Form1->FileExtension(path, -1)), back),
                  seq::ReadStatus::Complete);
         QCOMPARE(static_cast<int>(back.size()), entriesBack);
@@ -221,20 +213,20 @@ private slots:
     void dialogOffersTheLastNameAndFilterAgain()
     {
         FillThree();
-        OnSaveDialog(QStringLiteral("again"), 3);
+        const auto hook = OnSaveDialog(QStringLiteral("again"), 3);
         ChooseSave(Form1->All2);
-        QVERIFY(QFile::exists(Path("again.fasta")));
-        QFile::remove(Path("again.fasta"));
+        QVERIFY(QFile::exists(folder_.Path("again.fasta")));
+        QFile::remove(folder_.Path("again.fasta"));
 
         DialogSeen seen;
-        OnSaveDialog(QString(), 0, &seen);  // cancel
+        const auto cancelling = OnSaveDialog(QString(), 0, &seen);  // Escape
         ChooseSave(Form1->Selected2);
         QVERIFY(seen.opened);
         QCOMPARE(seen.choice, 2);
         QCOMPARE(seen.name, QStringLiteral("again"));
         QCOMPARE(Form1->SaveDialog1->FilterIndex, 3);
         // Cancelled: nothing written, nothing shown.
-        QCOMPARE(Names(), QStringList{});
+        QCOMPARE(folder_.Names(), QStringList{});
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
     }
 
@@ -262,23 +254,25 @@ private slots:
         QFETCH(int, filter);
         QFETCH(QString, written);
         QFETCH(QByteArray, start);
-        QDir(dir_.path()).mkdir(QStringLiteral("v1.2"));
-        Form1->SaveDialog1->InitialDir = Path(folder);
+        QDir(folder_.path()).mkdir(QStringLiteral("v1.2"));
+        Form1->SaveDialog1->InitialDir = folder_.Path(folder);
         FillThree();
         QString message;
-        OnSaveDialog(typed, filter, nullptr, [&message] {
-            // Any window here would be a fault: note it and close it.
-            apptest::OnNextModal([&message](QWidget* box) {
+        std::optional<apptest::ModalHook> unexpected;
+        const auto hook = OnSaveDialog(typed, filter, nullptr, [&] {
+            // Any window from here on would be a fault: note it and close it.
+            unexpected.emplace([&message](QWidget* box) {
                 message = QStringLiteral("unexpected window: ") + box->metaObject()->className() + QLatin1Char(' ') +
                           apptest::MessageText(box);
                 apptest::CloseMessage(box);
-            }, 300);
+            });
         });
+        // The save and any message it shows run within the menu's command.
         ChooseSave(Form1->All2);
-        QTest::qWait(400);
+        QVERIFY(hook.ran());
         QVERIFY2(message.isEmpty(), qPrintable(message));
-        QVERIFY2(QFile::exists(Path(written)), qPrintable(Form1->SaveDialog1->FileName));
-        const std::string got = apptest::ReadFile(Path(written));
+        QVERIFY2(QFile::exists(folder_.Path(written)), qPrintable(Form1->SaveDialog1->FileName));
+        const std::string got = apptest::ReadFile(folder_.Path(written));
         QVERIFY(QByteArray(got.data(), static_cast<qsizetype>(got.size())).startsWith(start));
     }
 
@@ -289,9 +283,9 @@ private slots:
             AddEntry("e" + std::to_string(i), seq::KindFasta, seq::FormatFasta, {"SQ"}, std::string(i, 'A'),
                      i == 2 || i == 4 ? 1 : 0);
         Form1->RefreshGrid();
-        OnSaveDialog(QStringLiteral("marked"), 3);
+        const auto hook = OnSaveDialog(QStringLiteral("marked"), 3);
         ChooseSave(Form1->Selected2);
-        QCOMPARE(apptest::ReadFile(Path("marked.fasta")), std::string(">e2\r\nAA\r\n>e4\r\nAAAA\r\n"));
+        QCOMPARE(apptest::ReadFile(folder_.Path("marked.fasta")), std::string(">e2\r\nAA\r\n>e4\r\nAAAA\r\n"));
         QCOMPARE(Form1->Marks, (std::vector<std::int16_t>{0, 1, 0, 1, 0}));
     }
 
@@ -315,29 +309,29 @@ private slots:
         for (int i = 0; i < entries; ++i)
             AddEntry("n", seq::KindEmbl, seq::FormatNew, {"SQ"}, "ACGT", 0);
         Form1->RefreshGrid();
-        OnSaveDialog(QStringLiteral("empty"), filter);
+        const auto hook = OnSaveDialog(QStringLiteral("empty"), filter);
         ChooseSave(selected ? Form1->Selected2 : Form1->All2);
         const QString name = QStringLiteral("empty") + QStringList{".embl", ".seq", ".fasta", ".txt"}[filter - 1];
-        QCOMPARE(Names(), QStringList{name});
-        QCOMPARE(QFileInfo(Path(name)).size(), qint64(0));
+        QCOMPARE(folder_.Names(), QStringList{name});
+        QCOMPARE(QFileInfo(folder_.Path(name)).size(), qint64(0));
     }
 
     void existingFileIsReplacedWithoutAQuestion()
     {
         FillThree();
-        apptest::WriteFile(Path("old.fasta"), std::string(5000, 'x'));
-        QFile::setPermissions(Path("old.fasta"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
-        OnSaveDialog(QStringLiteral("old"), 3);
+        apptest::WriteFile(folder_.Path("old.fasta"), std::string(5000, 'x'));
+        QFile::setPermissions(folder_.Path("old.fasta"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+        const auto hook = OnSaveDialog(QStringLiteral("old"), 3);
         ChooseSave(Form1->All2);
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
-        QCOMPARE(apptest::ReadFile(Path("old.fasta")),
+        QCOMPARE(apptest::ReadFile(folder_.Path("old.fasta")),
                  std::string(">emb \xe9\r\nACGTACGTACGT\r\n>fas\r\nTTTTT\r\n>New sequence\r\nGG\r\n"));
         const QFile::Permissions bits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
                                         QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
                                         QFile::ExeOther;
-        QCOMPARE(QFile::permissions(Path("old.fasta")) & bits,
+        QCOMPARE(QFile::permissions(folder_.Path("old.fasta")) & bits,
                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
-        QCOMPARE(Names(), QStringList{"old.fasta"});
+        QCOMPARE(folder_.Names(), QStringList{"old.fasta"});
     }
 
     // A save that cannot be written shows the message; the old file stays
@@ -360,11 +354,11 @@ private slots:
         apptest::ResetMainWindow();
         AddEntry("big", seq::KindFasta, seq::FormatFasta, {"SQ"}, std::string(300000, 'C'));
         Form1->RefreshGrid();
-        QDir(dir_.path()).mkdir(QStringLiteral("ro"));
-        apptest::WriteFile(Path("old.embl"), "the old file");
-        apptest::WriteFile(Path("ro/old.embl"), "the old file");
-        QFile::setPermissions(Path("ro"), QFile::ReadOwner | QFile::ExeOwner);
-        const QStringList before = Names();
+        QDir(folder_.path()).mkdir(QStringLiteral("ro"));
+        apptest::WriteFile(folder_.Path("old.embl"), "the old file");
+        apptest::WriteFile(folder_.Path("ro/old.embl"), "the old file");
+        QFile::setPermissions(folder_.Path("ro"), QFile::ReadOwner | QFile::ExeOwner);
+        const QStringList before = folder_.Names();
 
         struct rlimit saved {};
         ::getrlimit(RLIMIT_FSIZE, &saved);
@@ -375,23 +369,24 @@ private slots:
             QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
         }
         QString message;
-        OnSaveDialog(typed, 1, nullptr, [&message] {
-            apptest::OnNextModal([&message](QWidget* box) {
+        std::optional<apptest::ModalHook> messageHook;
+        const auto hook = OnSaveDialog(typed, 1, nullptr, [&] {
+            messageHook.emplace([&message](QWidget* box) {
                 message = apptest::MessageText(box);
                 apptest::CloseMessage(box);
             });
         });
         ChooseSave(Form1->All2);
-        QTRY_VERIFY(apptest::ModalActionRan() && !message.isEmpty());
+        QVERIFY(messageHook && messageHook->waitRan());
         ::setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, oldHandler);
-        QFile::setPermissions(Path("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(folder_.Path("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
         QCOMPARE(message, QStringLiteral("Cannot save data to the file"));
-        QCOMPARE(apptest::ReadFile(Path("old.embl")), std::string("the old file"));
-        QCOMPARE(apptest::ReadFile(Path("ro/old.embl")), std::string("the old file"));
-        QCOMPARE(Names(), before);
-        QCOMPARE(QDir(Path("ro")).entryList(QDir::Files | QDir::Hidden), QStringList{"old.embl"});
+        QCOMPARE(apptest::ReadFile(folder_.Path("old.embl")), std::string("the old file"));
+        QCOMPARE(apptest::ReadFile(folder_.Path("ro/old.embl")), std::string("the old file"));
+        QCOMPARE(folder_.Names(), before);
+        QCOMPARE(folder_.Names("ro"), QStringList{"old.embl"});
         QCOMPARE(Form1->Entries.size(), std::size_t(1));
     }
 
@@ -411,8 +406,8 @@ private slots:
         forms::TStringList text;
         text.AddStrings(*Form1->BuildFileText(fas, 3));
         text.AddStrings(*Form1->BuildFileText(Form1->Entries[0].get(), 3));
-        Form1->SaveTextToFile(text, Path("direct"), 3);
-        QCOMPARE(apptest::ReadFile(Path("direct.fasta")),
+        Form1->SaveTextToFile(text, folder_.Path("direct"), 3);
+        QCOMPARE(apptest::ReadFile(folder_.Path("direct.fasta")),
                  std::string(">fas\r\nTTTTT\r\n>emb \xe9\r\nACGTACGTACGT\r\n"));
     }
 
@@ -421,7 +416,7 @@ private slots:
     void aPipeIsWrittenAsTyped()
     {
         FillThree();
-        const QString fifo = Path("pipe");
+        const QString fifo = folder_.Path("pipe");
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         std::string received;
         std::thread reader([&] { received = apptest::ReadFile(fifo); });
@@ -430,7 +425,7 @@ private slots:
         Form1->SaveTextToFile(text, fifo, 3);
         reader.join();
         QCOMPARE(received, std::string(">fas\r\nTTTTT\r\n"));
-        QVERIFY(!QFile::exists(Path("pipe.fasta")));
+        QVERIFY(!QFile::exists(folder_.Path("pipe.fasta")));
     }
 };
 

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "CoreTestSupport.h"
 #include "seq/Reader.h"
 #include "seq/Writers.h"
 
@@ -39,8 +40,7 @@ struct HostileCase {
 
 std::string writeFile(const std::string& path, const std::string& bytes)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
+    coretest::WriteBytes(path, bytes);
     return path;
 }
 
@@ -83,24 +83,13 @@ std::string makeHugeLine(const std::string& dir)
 
 class Hostile : public ::testing::TestWithParam<HostileCase> {
 protected:
-    void SetUp() override
-    {
-        std::string base = (fs::temp_directory_path() / "vantrel-hostile-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(base.data()), nullptr);
-        dir_ = base;
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    std::string dir_;
+    coretest::TempFolder folder_;
 };
 
 TEST_P(Hostile, GivesTheResultOrFailedAndNothingElse)
 {
     const HostileCase& c = GetParam();
-    const std::string path = c.make(dir_);
+    const std::string path = c.make(folder_.path());
 
     // Entries listed before stay, whatever happens.
     seq::EntryList entries;
@@ -182,12 +171,11 @@ INSTANTIATE_TEST_SUITE_P(
 // The huge line, apart: every letter of it arrives.
 TEST(HostileFiles, HugeLineKeepsEveryLetter)
 {
-    std::string base = (fs::temp_directory_path() / "vantrel-hostile-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(base.data()), nullptr);
-    const std::string path = makeHugeLine(base);
     seq::EntryList entries;
-    EXPECT_EQ(seq::ReadFile(path, 2, entries), seq::ReadStatus::Complete);
-    fs::remove_all(base);
+    {
+        const coretest::TempFolder folder;  // gone, and its 100 MB with it, before the checks
+        EXPECT_EQ(seq::ReadFile(makeHugeLine(folder.path()), 2, entries), seq::ReadStatus::Complete);
+    }
     ASSERT_EQ(entries.size(), 1u);
     const std::string& letters = entries[0]->Sequence;
     ASSERT_EQ(letters.size(), kHugeLine);
@@ -199,13 +187,11 @@ TEST(HostileFiles, HugeLineKeepsEveryLetter)
 // the letter rule and read the same from the file as from memory.
 TEST(HostileFiles, JunkWithoutZeroBytesReadsAsText)
 {
-    std::string base = (fs::temp_directory_path() / "vantrel-hostile-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(base.data()), nullptr);
+    const coretest::TempFolder folder;
     const std::string bytes = junk(3 << 20, false) + "\n>tail\nacgt";
-    const std::string path = writeFile(base + "/junk.bin", bytes);
+    const std::string path = folder.Write("junk.bin", bytes);
     seq::EntryList fromFile, fromMemory;
     const seq::ReadStatus status = seq::ReadFile(path, 4, fromFile);
-    fs::remove_all(base);
     EXPECT_NE(status, seq::ReadStatus::Failed);
     EXPECT_EQ(seq::ReadText(bytes, 4, fromMemory), status);
     ASSERT_EQ(fromFile.size(), fromMemory.size());

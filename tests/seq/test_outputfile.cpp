@@ -20,54 +20,17 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include "CoreTestSupport.h"
 #include "seq/EntryFile.h"
 #include "seq/OutputFile.h"
 
 namespace {
 
+using coretest::ReadBytes;
+using coretest::WriteBytes;
+
 class OutputFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const std::string base = (std::filesystem::temp_directory_path() / "vantrel-outputfile-XXXXXX").string();
-        std::vector<char> buf(base.begin(), base.end());
-        buf.push_back('\0');
-        ASSERT_NE(::mkdtemp(buf.data()), nullptr);
-        dir_ = buf.data();
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-
-    std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
-    static void Write(const std::string& path, const std::string& bytes)
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << bytes;
-    }
-    // The names in the test's folder (a temporary file left behind shows here).
-    std::set<std::string> Names(const std::string& sub = "") const
-    {
-        std::set<std::string> out;
-        DIR* d = ::opendir((sub.empty() ? dir_ : Path(sub)).c_str());
-        if (!d)
-            return out;
-        while (dirent* e = ::readdir(d)) {
-            const std::string n = e->d_name;
-            if (n != "." && n != "..")
-                out.insert(n);
-        }
-        ::closedir(d);
-        return out;
-    }
     static mode_t Mode(const std::string& path)
     {
         struct stat st {};
@@ -80,7 +43,7 @@ protected:
     // nobody else may replace it then.
     std::string Device(const char* name, unsigned minor)
     {
-        const std::string clone = Path(name);
+        const std::string clone = folder_.Path(name);
         if (::mknod(clone.c_str(), S_IFCHR | 0666, makedev(1, minor)) == 0)
             return clone;
         if (::geteuid() != 0)
@@ -88,52 +51,52 @@ protected:
         return {};
     }
 
-    std::string dir_;
+    coretest::TempFolder folder_;
 };
 
 TEST_F(OutputFileTest, NewFileGetsTheBytesAndNothingElseIsLeft)
 {
     const std::string bytes = "ID  a\r\n\xff\xfe\x80\r\n//\r\n";
     std::string reason;
-    ASSERT_TRUE(seq::SaveBytes(Path("new.embl"), bytes, &reason)) << reason;
-    EXPECT_EQ(Read(Path("new.embl")), bytes);
-    EXPECT_EQ(Names(), (std::set<std::string>{"new.embl"}));
+    ASSERT_TRUE(seq::SaveBytes(folder_.Path("new.embl"), bytes, &reason)) << reason;
+    EXPECT_EQ(ReadBytes(folder_.Path("new.embl")), bytes);
+    EXPECT_EQ(folder_.Names(), (std::set<std::string>{"new.embl"}));
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    EXPECT_EQ(Mode(Path("new.embl")) & 07777, 0666 & ~mask);
+    EXPECT_EQ(Mode(folder_.Path("new.embl")) & 07777, 0666 & ~mask);
 }
 
 TEST_F(OutputFileTest, ReplacingKeepsPermissionsAndCanEmptyTheFile)
 {
-    Write(Path("old.txt"), "old contents, longer than the new ones");
-    ASSERT_EQ(::chmod(Path("old.txt").c_str(), 0640), 0);
-    ASSERT_TRUE(seq::SaveBytes(Path("old.txt"), "new\r\n"));
-    EXPECT_EQ(Read(Path("old.txt")), "new\r\n");
-    EXPECT_EQ(Mode(Path("old.txt")) & 07777, 0640u);
-    ASSERT_TRUE(seq::SaveBytes(Path("old.txt"), ""));
-    EXPECT_EQ(Read(Path("old.txt")), "");
-    EXPECT_EQ(Names(), (std::set<std::string>{"old.txt"}));
+    WriteBytes(folder_.Path("old.txt"), "old contents, longer than the new ones");
+    ASSERT_EQ(::chmod(folder_.Path("old.txt").c_str(), 0640), 0);
+    ASSERT_TRUE(seq::SaveBytes(folder_.Path("old.txt"), "new\r\n"));
+    EXPECT_EQ(ReadBytes(folder_.Path("old.txt")), "new\r\n");
+    EXPECT_EQ(Mode(folder_.Path("old.txt")) & 07777, 0640u);
+    ASSERT_TRUE(seq::SaveBytes(folder_.Path("old.txt"), ""));
+    EXPECT_EQ(ReadBytes(folder_.Path("old.txt")), "");
+    EXPECT_EQ(folder_.Names(), (std::set<std::string>{"old.txt"}));
 }
 
 TEST_F(OutputFileTest, LinkStaysALinkAndItsFileGetsTheBytes)
 {
-    ASSERT_EQ(::mkdir(Path("real").c_str(), 0755), 0);
-    Write(Path("real/file.fasta"), "old");
+    ASSERT_EQ(::mkdir(folder_.Path("real").c_str(), 0755), 0);
+    WriteBytes(folder_.Path("real/file.fasta"), "old");
     // A relative link, resolved from the link's own folder.
-    ASSERT_EQ(::symlink("real/file.fasta", Path("link.fasta").c_str()), 0);
-    ASSERT_TRUE(seq::SaveBytes(Path("link.fasta"), ">x\r\nACGT\r\n"));
+    ASSERT_EQ(::symlink("real/file.fasta", folder_.Path("link.fasta").c_str()), 0);
+    ASSERT_TRUE(seq::SaveBytes(folder_.Path("link.fasta"), ">x\r\nACGT\r\n"));
     struct stat st {};
-    ASSERT_EQ(::lstat(Path("link.fasta").c_str(), &st), 0);
+    ASSERT_EQ(::lstat(folder_.Path("link.fasta").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
-    EXPECT_EQ(Read(Path("real/file.fasta")), ">x\r\nACGT\r\n");
-    EXPECT_EQ(Names("real"), (std::set<std::string>{"file.fasta"}));
+    EXPECT_EQ(ReadBytes(folder_.Path("real/file.fasta")), ">x\r\nACGT\r\n");
+    EXPECT_EQ(folder_.Names("real"), (std::set<std::string>{"file.fasta"}));
 
     // A link to a file that does not exist yet creates that file.
-    ASSERT_EQ(::symlink(Path("real/later.fasta").c_str(), Path("dangling").c_str()), 0);
-    ASSERT_TRUE(seq::SaveBytes(Path("dangling"), "x\r\n"));
-    ASSERT_EQ(::lstat(Path("dangling").c_str(), &st), 0);
+    ASSERT_EQ(::symlink(folder_.Path("real/later.fasta").c_str(), folder_.Path("dangling").c_str()), 0);
+    ASSERT_TRUE(seq::SaveBytes(folder_.Path("dangling"), "x\r\n"));
+    ASSERT_EQ(::lstat(folder_.Path("dangling").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
-    EXPECT_EQ(Read(Path("real/later.fasta")), "x\r\n");
+    EXPECT_EQ(ReadBytes(folder_.Path("real/later.fasta")), "x\r\n");
 }
 
 TEST_F(OutputFileTest, DeviceIsWrittenInPlace)
@@ -144,22 +107,22 @@ TEST_F(OutputFileTest, DeviceIsWrittenInPlace)
     std::string reason;
     ASSERT_TRUE(seq::SaveBytes(null, "ID  a\r\n//\r\n", &reason)) << reason;
     EXPECT_TRUE(S_ISCHR(Mode(null)));
-    if (null.rfind(dir_, 0) == 0) {
-        EXPECT_EQ(Names(), (std::set<std::string>{"null"}));
+    if (null.rfind(folder_.path(), 0) == 0) {
+        EXPECT_EQ(folder_.Names(), (std::set<std::string>{"null"}));
     }
 }
 
 TEST_F(OutputFileTest, PipeIsWrittenInPlace)
 {
-    ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(folder_.Path("pipe").c_str(), 0600), 0);
     std::string received;
-    std::thread reader([&] { received = Read(Path("pipe")); });
-    const bool ok = seq::SaveBytes(Path("pipe"), ">p\r\nACGT\r\n");
+    std::thread reader([&] { received = ReadBytes(folder_.Path("pipe")); });
+    const bool ok = seq::SaveBytes(folder_.Path("pipe"), ">p\r\nACGT\r\n");
     reader.join();
     EXPECT_TRUE(ok);
     EXPECT_EQ(received, ">p\r\nACGT\r\n");
     struct stat st {};
-    ASSERT_EQ(::lstat(Path("pipe").c_str(), &st), 0);
+    ASSERT_EQ(::lstat(folder_.Path("pipe").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
@@ -167,15 +130,15 @@ TEST_F(OutputFileTest, PipeIsWrittenInPlace)
 // exactly what it held.
 TEST_F(OutputFileTest, FailureReportsAReasonAndLeavesNoTrace)
 {
-    ASSERT_EQ(::mkdir(Path("folder").c_str(), 0755), 0);
-    Write(Path("folder/inside"), "kept");
+    ASSERT_EQ(::mkdir(folder_.Path("folder").c_str(), 0755), 0);
+    WriteBytes(folder_.Path("folder/inside"), "kept");
     const std::string full = Device("full", 7);
-    const std::set<std::string> before = Names();
+    const std::set<std::string> before = folder_.Names();
 
     std::vector<std::pair<std::string, std::string>> targets = {
-        {"missing folder", Path("no/such/folder/out.embl")},
-        {"target is a folder", Path("folder")},
-        {"name longer than NAME_MAX", Path(std::string(300, 'n') + ".embl")},
+        {"missing folder", folder_.Path("no/such/folder/out.embl")},
+        {"target is a folder", folder_.Path("folder")},
+        {"name longer than NAME_MAX", folder_.Path(std::string(300, 'n') + ".embl")},
         {"empty name", ""},
     };
     if (!full.empty())
@@ -184,18 +147,18 @@ TEST_F(OutputFileTest, FailureReportsAReasonAndLeavesNoTrace)
         std::string reason;
         EXPECT_FALSE(seq::SaveBytes(path, std::string(100000, 'A'), &reason)) << what;
         EXPECT_FALSE(reason.empty()) << what;
-        EXPECT_EQ(Names(), before) << what;
+        EXPECT_EQ(folder_.Names(), before) << what;
     }
-    EXPECT_EQ(Read(Path("folder/inside")), "kept");
-    EXPECT_EQ(Names("folder"), (std::set<std::string>{"inside"}));
+    EXPECT_EQ(ReadBytes(folder_.Path("folder/inside")), "kept");
+    EXPECT_EQ(folder_.Names("folder"), (std::set<std::string>{"inside"}));
 }
 
 // A write that fails half-way through a file that exists: the old file stays
 // byte for byte and the temporary file goes. The file size limit stops root too.
 TEST_F(OutputFileTest, WriteFailingHalfWayKeepsTheOldFile)
 {
-    Write(Path("old.seq"), "the old file");
-    const std::set<std::string> before = Names();
+    WriteBytes(folder_.Path("old.seq"), "the old file");
+    const std::set<std::string> before = folder_.Names();
 
     struct rlimit saved {};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -205,7 +168,7 @@ TEST_F(OutputFileTest, WriteFailingHalfWayKeepsTheOldFile)
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
 
     seq::OutputFile file;
-    bool opened = file.Open(Path("old.seq"));
+    bool opened = file.Open(folder_.Path("old.seq"));
     seq::EntryFileWriter writer(file, 16 * 1024);
     seq::SeqUnit big;
     big.Sequence.assign(300000, 'C');
@@ -221,20 +184,20 @@ TEST_F(OutputFileTest, WriteFailingHalfWayKeepsTheOldFile)
     EXPECT_FALSE(finished);
     EXPECT_FALSE(writer.Ok());
     EXPECT_FALSE(writer.Reason().empty());
-    EXPECT_EQ(Read(Path("old.seq")), "the old file");
-    EXPECT_EQ(Names(), before);
+    EXPECT_EQ(ReadBytes(folder_.Path("old.seq")), "the old file");
+    EXPECT_EQ(folder_.Names(), before);
 }
 
 TEST_F(OutputFileTest, AbandonedFileLeavesTheOldOne)
 {
-    Write(Path("keep.txt"), "old");
+    WriteBytes(folder_.Path("keep.txt"), "old");
     {
         seq::OutputFile file;
-        ASSERT_TRUE(file.Open(Path("keep.txt")));
+        ASSERT_TRUE(file.Open(folder_.Path("keep.txt")));
         ASSERT_TRUE(file.Write("half of the new"));
     }  // never committed
-    EXPECT_EQ(Read(Path("keep.txt")), "old");
-    EXPECT_EQ(Names(), (std::set<std::string>{"keep.txt"}));
+    EXPECT_EQ(ReadBytes(folder_.Path("keep.txt")), "old");
+    EXPECT_EQ(folder_.Names(), (std::set<std::string>{"keep.txt"}));
 }
 
 TEST_F(OutputFileTest, EntryWriterStreamsTheSameBytesAsOneBuffer)
@@ -253,12 +216,12 @@ TEST_F(OutputFileTest, EntryWriterStreamsTheSameBytesAsOneBuffer)
         for (const auto& e : entries)
             seq::BuildFileText(*e, choice, whole);
         seq::OutputFile file;
-        ASSERT_TRUE(file.Open(Path("streamed")));
+        ASSERT_TRUE(file.Open(folder_.Path("streamed")));
         seq::EntryFileWriter writer(file, 100);
         for (const auto& e : entries)
             writer.Add(*e, choice);
         ASSERT_TRUE(writer.Finish()) << writer.Reason();
-        EXPECT_EQ(Read(Path("streamed")), whole.Buffer()) << "choice " << choice;
+        EXPECT_EQ(ReadBytes(folder_.Path("streamed")), whole.Buffer()) << "choice " << choice;
     }
 }
 

@@ -2,33 +2,19 @@
 // line ends across block boundaries, and what makes a read fail.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "CoreTestSupport.h"
 #include "seq/Reader.h"
 
 namespace {
 
+using coretest::Describe;
 using seq::ReadStatus;
-
-// One line per entry: name|type|format|info lines joined by ";"|sequence.
-std::string Describe(const seq::EntryList& entries)
-{
-    std::string out;
-    for (const auto& e : entries) {
-        out += e->Name + "|" + std::to_string(e->Type) + "|" + std::to_string(e->FileFormat) + "|";
-        for (std::size_t i = 0; i < e->Info.size(); ++i)
-            out += (i ? ";" : "") + e->Info[i];
-        out += "|" + e->Sequence + "\n";
-    }
-    return out;
-}
 
 const char* StatusName(ReadStatus s)
 {
@@ -54,30 +40,10 @@ ReadStatus ReadInPieces(const std::string& text, const std::vector<std::size_t>&
     return reader.Finish(out);
 }
 
+// Reads through real files in a folder of their own.
 class TempDir : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vantrel-reader-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override
-    {
-        for (const std::string& f : files_)
-            ::unlink(f.c_str());
-        ::rmdir((dir_ + "/sub").c_str());
-        ::rmdir(dir_.c_str());
-    }
-    std::string Write(const std::string& name, const std::string& bytes)
-    {
-        const std::string path = dir_ + "/" + name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        files_.push_back(path);
-        return path;
-    }
-    std::string dir_;
-    std::vector<std::string> files_;
+    coretest::TempFolder folder_;
 };
 
 TEST(Reader, WorkedExampleEmblEntry)
@@ -280,7 +246,7 @@ TEST_F(TempDir, ReadFileReadsAWholeFile)
     for (int i = 0; i < lines; ++i)
         text += line;
     ASSERT_EQ(text[(std::size_t(4) << 20) - 1], '\r');
-    const std::string path = Write("many.fasta", text + ">c\r\nNN");
+    const std::string path = folder_.Write("many.fasta", text + ">c\r\nNN");
     seq::EntryList out;
     EXPECT_EQ(seq::ReadFile(path, 2, out), ReadStatus::Complete);
     ASSERT_EQ(out.size(), 2u);
@@ -298,7 +264,7 @@ TEST_F(TempDir, ReadFileOneBigEntry)
     for (int i = 0; i < lines; ++i)
         text += line;
     text += "//\n>after\nG\n";
-    const std::string path = Write("big.embl", text);
+    const std::string path = folder_.Write("big.embl", text);
     seq::EntryList out;
     EXPECT_EQ(seq::ReadFile(path, 1, out), ReadStatus::Complete);
     ASSERT_EQ(out.size(), 2u);
@@ -310,10 +276,11 @@ TEST_F(TempDir, ReadFileOneBigEntry)
 
 TEST_F(TempDir, ReadFileFailures)
 {
-    const std::string good = Write("good.fasta", ">a\nAC\n");
-    const std::string zero = Write("zero.txt", std::string(">a\nAC\n\0\n>b\nGG\n", 14));
-    ASSERT_EQ(::mkdir((dir_ + "/sub").c_str(), 0700), 0);
-    for (const std::string& path : {dir_ + "/missing.fasta", dir_ + "/sub", dir_, zero, good + "/x"}) {
+    const std::string good = folder_.Write("good.fasta", ">a\nAC\n");
+    const std::string zero = folder_.Write("zero.txt", std::string(">a\nAC\n\0\n>b\nGG\n", 14));
+    ASSERT_EQ(::mkdir(folder_.Path("sub").c_str(), 0700), 0);
+    for (const std::string& path :
+         {folder_.Path("missing.fasta"), folder_.Path("sub"), folder_.path(), zero, good + "/x"}) {
         seq::EntryList out;
         std::string reason;
         EXPECT_EQ(seq::ReadFile(path, 2, out, {}, &reason), ReadStatus::Failed) << path;
@@ -329,7 +296,7 @@ TEST_F(TempDir, ReadFileUnreadableFile)
 {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root reads every file";
-    const std::string path = Write("locked.fasta", ">a\nAC\n");
+    const std::string path = folder_.Write("locked.fasta", ">a\nAC\n");
     ASSERT_EQ(::chmod(path.c_str(), 0), 0);
     seq::EntryList out;
     EXPECT_EQ(seq::ReadFile(path, 2, out), ReadStatus::Failed);

@@ -3,40 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
+#include "CoreTestSupport.h"
 #include "seq/Reader.h"
 
 namespace {
 
-struct TempFile {
-    std::string path;
-    explicit TempFile(const std::string& bytes)
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vantrel-stream-XXXXXX").string();
-        const int fd = ::mkstemp(pattern.data());
-        path = pattern;
-        std::ofstream(path, std::ios::binary) << bytes;
-        ::close(fd);
-    }
-    ~TempFile() { std::remove(path.c_str()); }
-};
-
-std::string Describe(const seq::EntryList& entries)
-{
-    std::string out;
-    for (const auto& e : entries) {
-        out += std::to_string(e->Type) + "|" + e->Name + "|" + e->Sequence + "|";
-        for (const auto& i : e->Info)
-            out += i + ";";
-        out += "\n";
-    }
-    return out;
-}
+using coretest::Describe;
 
 struct Case {
     const char* what;
@@ -49,13 +23,14 @@ class Streaming : public ::testing::TestWithParam<Case> {};
 TEST_P(Streaming, GivesWhatReadingWholeGives)
 {
     const Case& c = GetParam();
-    TempFile file(c.text);
+    coretest::TempFolder folder;
+    const std::string path = folder.Write("case.txt", c.text);
     seq::EntryList whole;
-    ASSERT_EQ(seq::ReadFile(file.path, 2, whole), c.status);
+    ASSERT_EQ(seq::ReadFile(path, 2, whole), c.status);
 
     seq::EntryList streamed;
     int batches = 0;
-    const seq::ReadStatus status = seq::ReadFileStreaming(file.path, 2, [&](seq::EntryList& batch) {
+    const seq::ReadStatus status = seq::ReadFileStreaming(path, 2, [&](seq::EntryList& batch) {
         ++batches;
         for (auto& e : batch)
             streamed.push_back(std::move(e));
@@ -98,12 +73,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Streaming, HandsEntriesOverBeforeTheEnd)
 {
-    TempFile file(ManyEntries());
+    coretest::TempFolder folder;
+    const std::string path = folder.Write("many.txt", ManyEntries());
     seq::EntryList whole;
-    ASSERT_EQ(seq::ReadFile(file.path, 1, whole), seq::ReadStatus::Complete);
+    ASSERT_EQ(seq::ReadFile(path, 1, whole), seq::ReadStatus::Complete);
     int batches = 0;
     std::size_t entries = 0;
-    ASSERT_EQ(seq::ReadFileStreaming(file.path, 1,
+    ASSERT_EQ(seq::ReadFileStreaming(path, 1,
                                      [&](seq::EntryList& batch) {
                                          ++batches;
                                          entries += batch.size();

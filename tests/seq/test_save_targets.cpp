@@ -19,23 +19,12 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include "CoreTestSupport.h"
 #include "seq/OutputFile.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 // What a folder holds, with each name's kind and bytes (or link target), so
 // that any change a save made shows.
@@ -50,7 +39,7 @@ std::string snapshot(const std::string& dir)
         if (S_ISLNK(st.st_mode))
             out += "link to " + fs::read_symlink(item.path()).string();
         else if (S_ISREG(st.st_mode))
-            out += "file " + std::to_string(st.st_mode & 07777) + " " + readBytes(path);
+            out += "file " + std::to_string(st.st_mode & 07777) + " " + coretest::ReadBytes(path);
         else if (S_ISCHR(st.st_mode))
             out += "device";
         else if (S_ISDIR(st.st_mode))
@@ -64,18 +53,7 @@ std::string snapshot(const std::string& dir)
 
 class SaveTargets : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string base = (fs::temp_directory_path() / "vantrel-targets-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(base.data()), nullptr);
-        dir_ = base;
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+    std::string Path(const std::string& name) const { return folder_.Path(name); }
     // A device node in the test's folder, so that a save renaming over it
     // could never harm the system's own; empty when none can be made.
     std::string Device(const char* name, unsigned minor) const
@@ -83,14 +61,14 @@ protected:
         const std::string node = Path(name);
         return ::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, minor)) == 0 ? node : std::string();
     }
-    std::string dir_;
+    coretest::TempFolder folder_;
 };
 
 TEST_F(SaveTargets, FailingTargetsChangeNothing)
 {
-    writeBytes(Path("plain"), "a file, not a folder");
+    coretest::WriteBytes(Path("plain"), "a file, not a folder");
     ASSERT_EQ(::mkdir(Path("folder").c_str(), 0755), 0);
-    writeBytes(Path("folder/old.embl"), "ID  old\r\n//\r\n");
+    coretest::WriteBytes(Path("folder/old.embl"), "ID  old\r\n//\r\n");
     ASSERT_EQ(::symlink("folder", Path("link-to-folder").c_str()), 0);
     ASSERT_EQ(::symlink("no/such/folder/x.embl", Path("link-into-nowhere").c_str()), 0);
     ASSERT_EQ(::symlink("loop-b", Path("loop-a").c_str()), 0);
@@ -111,14 +89,14 @@ TEST_F(SaveTargets, FailingTargetsChangeNothing)
         {"links in a loop", Path("loop-a"), ELOOP},
         {"disk full", full, ENOSPC},
     };
-    const std::string before = snapshot(dir_);
+    const std::string before = snapshot(folder_.path());
     for (const auto& t : targets) {
         if (t.path.empty())
             continue;  // no device node here
         std::string reason;
         EXPECT_FALSE(seq::SaveBytes(t.path, std::string(200000, 'G'), &reason)) << t.what;
         EXPECT_EQ(reason, std::strerror(t.error)) << t.what;
-        EXPECT_EQ(snapshot(dir_), before) << t.what;
+        EXPECT_EQ(snapshot(folder_.path()), before) << t.what;
     }
 }
 
@@ -127,13 +105,13 @@ TEST_F(SaveTargets, FailingTargetsChangeNothing)
 TEST(SaveTargetsOfTheSystem, FileThatCannotBeReplaced)
 {
     const std::string target = "/proc/version";
-    const std::string old = readBytes(target);
+    const std::string old = coretest::ReadBytes(target);
     if (old.empty())
         GTEST_SKIP() << "no " << target << " here";
     std::string reason;
     EXPECT_FALSE(seq::SaveBytes(target, "ID  x\r\n//\r\n", &reason));
     EXPECT_FALSE(reason.empty());
-    EXPECT_EQ(readBytes(target), old);
+    EXPECT_EQ(coretest::ReadBytes(target), old);
 }
 
 TEST_F(SaveTargets, WorkingTargetsKeepWhatTheyAre)
@@ -152,12 +130,12 @@ TEST_F(SaveTargets, WorkingTargetsKeepWhatTheyAre)
     // A chain of two links, one relative and one absolute: both stay links,
     // the file at the end gets the bytes and keeps its permissions.
     ASSERT_EQ(::mkdir(Path("data").c_str(), 0755), 0);
-    writeBytes(Path("data/real.embl"), "old");
+    coretest::WriteBytes(Path("data/real.embl"), "old");
     ASSERT_EQ(::chmod(Path("data/real.embl").c_str(), 0604), 0);
     ASSERT_EQ(::symlink(Path("data/real.embl").c_str(), Path("data/inner").c_str()), 0);
     ASSERT_EQ(::symlink("data/inner", Path("outer").c_str()), 0);
     ASSERT_TRUE(seq::SaveBytes(Path("outer"), bytes));
-    EXPECT_EQ(readBytes(Path("data/real.embl")), bytes);
+    EXPECT_EQ(coretest::ReadBytes(Path("data/real.embl")), bytes);
     EXPECT_EQ(fs::read_symlink(Path("outer")).string(), "data/inner");
     EXPECT_EQ(fs::read_symlink(Path("data/inner")).string(), Path("data/real.embl"));
     struct stat st {};
@@ -166,19 +144,19 @@ TEST_F(SaveTargets, WorkingTargetsKeepWhatTheyAre)
 
     // A file of another owner keeps its owner where we may give it back.
     if (::geteuid() == 0) {
-        writeBytes(Path("theirs.fasta"), "old");
+        coretest::WriteBytes(Path("theirs.fasta"), "old");
         ASSERT_EQ(::chown(Path("theirs.fasta").c_str(), 4321, 4322), 0);
         ASSERT_TRUE(seq::SaveBytes(Path("theirs.fasta"), bytes));
         ASSERT_EQ(::stat(Path("theirs.fasta").c_str(), &st), 0);
         EXPECT_EQ(st.st_uid, 4321u);
         EXPECT_EQ(st.st_gid, 4322u);
-        EXPECT_EQ(readBytes(Path("theirs.fasta")), bytes);
+        EXPECT_EQ(coretest::ReadBytes(Path("theirs.fasta")), bytes);
     }
 
     // A pipe with a reader: every byte goes through and the pipe stays.
     ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
     std::string received;
-    std::thread reader([&] { received = readBytes(Path("pipe")); });
+    std::thread reader([&] { received = coretest::ReadBytes(Path("pipe")); });
     const bool piped = seq::SaveBytes(Path("pipe"), std::string(1 << 20, 'T'));
     reader.join();
     EXPECT_TRUE(piped);
@@ -187,7 +165,7 @@ TEST_F(SaveTargets, WorkingTargetsKeepWhatTheyAre)
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 
     // Nothing else appeared, no temporary file in any folder.
-    for (const auto& item : fs::recursive_directory_iterator(dir_))
+    for (const auto& item : fs::recursive_directory_iterator(folder_.path()))
         EXPECT_NE(item.path().filename().string().rfind(".vantrel-", 0), 0u) << item.path();
 }
 

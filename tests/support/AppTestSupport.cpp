@@ -1,19 +1,13 @@
 #include "AppTestSupport.h"
 
-#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMessageBox>
-#include <QTimer>
-#include <memory>
 
 #include "Unit1.h"
 #include "Vantrel.h"
 
 namespace apptest {
-
-namespace {
-bool g_ran = false;
-}
 
 void EnsureWindows()
 {
@@ -29,33 +23,6 @@ void ResetMainWindow()
     Form1->Entries.clear();
     Form1->Marks.clear();
     Form1->RefreshGrid();
-}
-
-void OnNextModal(std::function<void(QWidget*)> action, int timeoutMs)
-{
-    g_ran = false;
-    auto timer = new QTimer;
-    auto elapsed = std::make_shared<int>(0);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, action, elapsed, timeoutMs] {
-        QWidget* modal = QApplication::activeModalWidget();
-        *elapsed += 10;
-        if (modal && modal->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            g_ran = true;
-            action(modal);
-        } else if (*elapsed > timeoutMs) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    });
-    timer->start();
-}
-
-bool ModalActionRan()
-{
-    return g_ran;
 }
 
 QString MessageText(QWidget* box)
@@ -87,6 +54,23 @@ std::string ReadFile(const QString& path)
         return {};
     const QByteArray b = f.readAll();
     return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+}
+
+QByteArray Bytes(const std::string& s)
+{
+    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QStringList TempFolder::Names(const QString& sub) const
+{
+    return QDir(sub.isEmpty() ? path() : Path(sub))
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+void TempFolder::Empty()
+{
+    QDir(path()).removeRecursively();
+    QDir().mkpath(path());
 }
 
 }  // namespace apptest
