@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
@@ -21,8 +20,6 @@
 #include "seq/Writers.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Expected {
     std::string name;
