@@ -57,7 +57,7 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const std::string path = argv[i];
         std::string reason;
-        const auto status = seq::ReadFile(path, seq::FormatCodeForExtension(seq::FileExtension(path, -1)),
+        const auto status = seq::ReadFile(path, seq::FormatCodeForExtension(seq::ExtensionOf(path)),
                                           entries, {}, &reason);
         if (status != seq::ReadStatus::Complete) {
             std::fprintf(stderr, "bench_load: cannot read %s completely: %s\n", path.c_str(), reason.c_str());

@@ -48,9 +48,10 @@ int main(int argc, char** argv)
     Form1->show();
     QApplication::processEvents();
 
+    const seq::FileFormat format = seq::FormatCodeForExtension(Form1->FileExtension(path, -1));
     QElapsedTimer timer;
     timer.start();
-    if (!Form1->LoadFile(path, seq::FormatCodeForExtension(seq::FileExtension(path, -1)))) {
+    if (!Form1->LoadFile(path, static_cast<std::uint8_t>(format))) {
         std::fprintf(stderr, "bench_windows: cannot read %s completely\n", path.c_str());
         return 1;
     }

@@ -98,7 +98,7 @@ std::uint64_t fileSize(const std::string& path)
     return static_cast<std::uint64_t>(in.tellg());
 }
 
-std::string readEntry(const std::string& path, std::uint8_t code, const char* what, double& seconds)
+std::string readEntry(const std::string& path, seq::FileFormat code, const char* what, double& seconds)
 {
     seq::EntryList entries;
     const auto t = Clock::now();
@@ -111,7 +111,7 @@ std::string readEntry(const std::string& path, std::uint8_t code, const char* wh
     return std::move(entries[0]->Sequence);
 }
 
-double save(const seq::SeqUnit& entry, std::int16_t choice, const std::string& path)
+double save(const seq::SeqUnit& entry, seq::SaveChoice choice, const std::string& path)
 {
     const auto t = Clock::now();
     seq::OutputFile file;
@@ -161,7 +161,7 @@ int main(int argc, char** argv)
     seq::SeqUnit entry;
     entry.Name = "big";
     entry.Info = {"XX", "SQ   Sequence " + std::to_string(total) + " BP;"};
-    entry.Sequence = readEntry(input, seq::FormatFasta, "the input", seconds);
+    entry.Sequence = readEntry(input, seq::FileFormat::Fasta, "the input", seconds);
     report("read the input", fileSize(input), seconds);
     std::remove(input.c_str());
     const Letters got = hashOf(entry.Sequence);
@@ -169,9 +169,9 @@ int main(int argc, char** argv)
         die("the letters read differ from the letters written");
     std::printf("letters: %llu (2^31 = 2147483648)\n", static_cast<unsigned long long>(got.count));
 
-    seconds = save(entry, seq::ChoiceEmbl, asEmbl);
+    seconds = save(entry, seq::SaveChoice::Embl, asEmbl);
     report("save EMBL-style", fileSize(asEmbl), seconds);
-    seconds = save(entry, seq::ChoiceFasta, asFasta);
+    seconds = save(entry, seq::SaveChoice::Fasta, asFasta);
     report("save FASTA", fileSize(asFasta), seconds);
     entry.Sequence = std::string();
 
@@ -182,7 +182,7 @@ int main(int argc, char** argv)
     std::printf("last EMBL-style line: \"%s\"\n", numbered.c_str());
 
     for (const auto& [path, what] : {std::pair{asEmbl, "EMBL-style"}, std::pair{asFasta, "FASTA"}}) {
-        const std::string back = readEntry(path, seq::FormatText, what, seconds);
+        const std::string back = readEntry(path, seq::FileFormat::Text, what, seconds);
         report((std::string("read back ") + what).c_str(), fileSize(path), seconds);
         const Letters l = hashOf(back);
         if (l.count != want.count || l.hash != want.hash)

@@ -47,7 +47,7 @@ inline std::string SlowGroupByTen(std::string_view text)
 
 // The reader's rules over a list of lines, one line at a time, the way the
 // rules are told: no blocks, no carried lines.
-inline seq::ReadStatus SlowRead(std::string_view text, std::uint8_t code, seq::EntryList& out)
+inline seq::ReadStatus SlowRead(std::string_view text, seq::FileFormat code, seq::EntryList& out)
 {
     std::vector<std::string_view> lines;
     std::size_t start = 0;
@@ -83,7 +83,7 @@ inline seq::ReadStatus SlowRead(std::string_view text, std::uint8_t code, seq::E
                     break;
                 auto e = seq::NewEntry();
                 kind = embl ? 1 : 2;
-                e->Type = static_cast<std::uint8_t>(kind);
+                e->Type = static_cast<seq::Kind>(kind);
                 e->FileFormat = code;
                 std::string_view rest = line.substr(embl ? tags.Id.size() : tags.Fasta.size());
                 while (!rest.empty() && static_cast<unsigned char>(rest[0]) <= 32)
@@ -125,8 +125,8 @@ inline seq::ReadStatus SlowRead(std::string_view text, std::uint8_t code, seq::E
 
 inline std::string Describe(const seq::SeqUnit& e)
 {
-    std::string s = "{Name \"" + e.Name + "\" Type " + std::to_string(e.Type) + " FileFormat " +
-                    std::to_string(e.FileFormat) + " Info [";
+    std::string s = "{Name \"" + e.Name + "\" Type " + std::to_string(static_cast<int>(e.Type)) + " FileFormat " +
+                    std::to_string(static_cast<int>(e.FileFormat)) + " Info [";
     for (const auto& line : e.Info)
         s += "\"" + line + "\" ";
     return s + "] Sequence " + e.Sequence + "}";
@@ -166,7 +166,7 @@ inline seq::SeqUnit ExpectedReadBack(const seq::SeqUnit& e, seq::Layout layout)
     want.Sequence = e.Sequence;
     switch (layout) {
     case seq::Layout::Embl:
-        want.Type = seq::KindEmbl;
+        want.Type = seq::Kind::Embl;
         if (e.Info.empty() || !seq::BeginsWith(e.Info.front(), tags.Xx))
             want.Info.emplace_back(tags.Xx);
         want.Info.insert(want.Info.end(), e.Info.begin(), e.Info.end());
@@ -174,12 +174,12 @@ inline seq::SeqUnit ExpectedReadBack(const seq::SeqUnit& e, seq::Layout layout)
             want.Info.emplace_back(tags.Sq);
         break;
     case seq::Layout::Seq:
-        want.Type = seq::KindEmbl;
+        want.Type = seq::Kind::Embl;
         want.Info.emplace_back(!e.Info.empty() && seq::BeginsWith(e.Info.back(), tags.Sq) ? e.Info.back()
                                                                                           : std::string(tags.Sq));
         break;
     case seq::Layout::Fasta:
-        want.Type = seq::KindFasta;
+        want.Type = seq::Kind::Fasta;
         want.Info.emplace_back(tags.Sq);
         break;
     case seq::Layout::None:
@@ -188,7 +188,7 @@ inline seq::SeqUnit ExpectedReadBack(const seq::SeqUnit& e, seq::Layout layout)
     return want;
 }
 
-inline std::string Render(const seq::EntryList& entries, std::int16_t choice)
+inline std::string Render(const seq::EntryList& entries, seq::SaveChoice choice)
 {
     seq::FileTextSink sink;
     for (const auto& e : entries)
@@ -196,7 +196,7 @@ inline std::string Render(const seq::EntryList& entries, std::int16_t choice)
     return sink.Buffer();
 }
 
-inline std::string CheckReadEntries(const seq::EntryList& entries, std::uint8_t code)
+inline std::string CheckReadEntries(const seq::EntryList& entries, seq::FileFormat code)
 {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const seq::SeqUnit& e = *entries[i];
@@ -205,7 +205,7 @@ inline std::string CheckReadEntries(const seq::EntryList& entries, std::uint8_t 
             if (c != 'A' && c != 'C' && c != 'G' && c != 'T' && c != 'N')
                 return where + "a letter other than A C G T N";
         }
-        if (e.Type != seq::KindEmbl && e.Type != seq::KindFasta)
+        if (e.Type != seq::Kind::Embl && e.Type != seq::Kind::Fasta)
             return where + "a kind other than 1 and 2";
         if (e.FileFormat != code)
             return where + "not the file's format code";
@@ -213,22 +213,23 @@ inline std::string CheckReadEntries(const seq::EntryList& entries, std::uint8_t 
             return where + "a line break or zero byte in the name";
         if (!e.Name.empty() && static_cast<unsigned char>(e.Name[0]) <= 32)
             return where + "a name beginning with a blank";
-        if (e.Type == seq::KindFasta && (e.Info.size() != 1 || e.Info[0] != "SQ"))
+        if (e.Type == seq::Kind::Fasta && (e.Info.size() != 1 || e.Info[0] != "SQ"))
             return where + "a FASTA entry whose Info is not \"SQ\"";
         for (std::size_t k = 0; k < e.Info.size(); ++k) {
             if (e.Info[k].find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
                 return where + "a line break or zero byte in Info";
-            if (e.Type == seq::KindEmbl && k + 1 < e.Info.size() && seq::BeginsWith(e.Info[k], "SQ"))
+            if (e.Type == seq::Kind::Embl && k + 1 < e.Info.size() && seq::BeginsWith(e.Info[k], "SQ"))
                 return where + "an \"SQ\" line before the end of Info";
         }
     }
     return {};
 }
 
-inline std::string CheckWriters(const seq::EntryList& entries, std::uint8_t code)
+inline std::string CheckWriters(const seq::EntryList& entries, seq::FileFormat code)
 {
-    for (std::int16_t choice = 1; choice <= 4; ++choice) {
-        const std::string c = "choice " + std::to_string(choice) + ": ";
+    for (const seq::SaveChoice choice :
+         {seq::SaveChoice::Embl, seq::SaveChoice::Seq, seq::SaveChoice::Fasta, seq::SaveChoice::Source}) {
+        const std::string c = "choice " + std::to_string(static_cast<int>(choice)) + ": ";
         seq::EntryList expected;
         std::vector<seq::Layout> layouts;
         for (const auto& e : entries) {
@@ -284,7 +285,7 @@ inline std::string CheckWriters(const seq::EntryList& entries, std::uint8_t code
 }
 
 // Feeds `text` in blocks whose sizes follow a small generator seeded by `seed`.
-inline seq::ReadStatus ReadInBlocks(std::string_view text, std::uint8_t code, std::uint8_t seed, seq::EntryList& out)
+inline seq::ReadStatus ReadInBlocks(std::string_view text, seq::FileFormat code, std::uint8_t seed, seq::EntryList& out)
 {
     seq::Reader reader(code);
     if (seed & 1)
@@ -306,7 +307,7 @@ inline std::string CheckInput(const std::uint8_t* data, std::size_t size)
 {
     if (size < 2)
         return {};
-    const std::uint8_t code = data[0] & 7;
+    const auto code = static_cast<seq::FileFormat>(data[0] & 7);
     const std::uint8_t seed = data[1];
     const std::string_view text(reinterpret_cast<const char*>(data + 2), size - 2);
 

@@ -1,9 +1,11 @@
 // The command line: batch conversion without a window, help and version.
 #pragma once
 
-#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "seq/SeqUnit.h"
 
 namespace cli {
 
@@ -21,12 +23,7 @@ bool WantsCommandLine(int argc, char** argv);
 int RunCommandLine(const std::vector<std::string>& args);
 
 // The output choice a FORMAT names (embl, seq, fasta, source, or 1 to 4);
-// 0 for anything else.
-std::int16_t ChoiceForFormat(const std::string& format);
-
-// Reads every input as "Add file" does and saves all its entries into
-// `output` ("-": standard output) in the layout of `choice`. Messages go to
-// standard error; returns the exit code.
-int Convert(std::int16_t choice, const std::string& output, const std::vector<std::string>& inputs);
+// none for anything else.
+std::optional<seq::SaveChoice> ChoiceForFormat(const std::string& format);
 
 }  // namespace cli

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <unistd.h>
 
 #include "forms/BusyCursor.h"
@@ -66,9 +67,15 @@ std::string TForm1::CleanSequence(const std::string& text, std::int16_t mode)
     return seq::CleanSequence(text, mode);
 }
 
+// Mode -1 reads the path's extension; modes 1 to 4 give a save choice's
+// default extension; any other mode gives nothing.
 std::string TForm1::FileExtension(const std::string& path, std::int16_t mode)
 {
-    return seq::FileExtension(path, mode);
+    if (mode == -1)
+        return seq::ExtensionOf(path);
+    if (const std::optional<seq::SaveChoice> choice = seq::ToSaveChoice(mode))
+        return seq::DefaultExtension(path, *choice);
+    return {};
 }
 
 bool TForm1::LoadFile(const std::string& path, std::uint8_t formatCode)
@@ -76,8 +83,9 @@ bool TForm1::LoadFile(const std::string& path, std::uint8_t formatCode)
     // The reader builds the file's entries aside; they join the lists, each
     // with the mark 1, only once room for both lists is there, so the lists
     // keep the same length whatever fails.
+    // Every code is stored as given, the ones no extension yields too.
     seq::EntryList read;
-    const seq::ReadStatus status = seq::ReadFile(path, formatCode, read, tags());
+    const seq::ReadStatus status = seq::ReadFile(path, static_cast<seq::FileFormat>(formatCode), read, tags());
     if (status == seq::ReadStatus::Failed)
         return false;
     try {
@@ -112,7 +120,8 @@ void TForm1::AddFiles(const QStringList& paths)
         bool complete = false;
         {
             forms::BusyCursor busy;
-            complete = LoadFile(path, seq::FormatCodeForExtension(FileExtension(path, -1)));
+            const seq::FileFormat format = seq::FormatCodeForExtension(FileExtension(path, -1));
+            complete = LoadFile(path, static_cast<std::uint8_t>(format));
         }
         if (!complete)
             forms::ShowMessage(QStringLiteral("Cannot read file correctly"));
@@ -134,7 +143,7 @@ void TForm1::RefreshGrid()
         const SeqUnit& entry = *Entries[i];
         StringGrid1->SetCell(0, row, Marks[i] == 1 ? "*" : "");
         StringGrid1->SetCell(1, row, entry.Name);
-        StringGrid1->SetCell(2, row, entry.Type == seq::KindEmbl ? "embl" : entry.Type == seq::KindFasta ? "fasta" : "");
+        StringGrid1->SetCell(2, row, entry.Type == seq::Kind::Embl ? "embl" : entry.Type == seq::Kind::Fasta ? "fasta" : "");
     }
     const int last = static_cast<int>(n) + 1;
     for (int c = 0; c < 3; ++c)

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <functional>
+#include <optional>
 #include <sys/stat.h>
 
 #include "forms/BusyCursor.h"
@@ -33,7 +34,12 @@ static std::unique_ptr<forms::TStringList> renderList(const TForm1::SeqUnit* ent
 
 std::unique_ptr<forms::TStringList> TForm1::BuildFileText(const SeqUnit* entry, std::int16_t choice)
 {
-    return renderList(entry, [&](const SeqUnit& e, seq::LineSink& out) { seq::BuildFileText(e, choice, out, tags()); });
+    // A number outside 1 to 4 names no choice: no writer applies.
+    const std::optional<seq::SaveChoice> typed = seq::ToSaveChoice(choice);
+    return renderList(entry, [&](const SeqUnit& e, seq::LineSink& out) {
+        if (typed)
+            seq::BuildFileText(e, *typed, out, tags());
+    });
 }
 
 std::unique_ptr<forms::TStringList> TForm1::WriteEmbl(const SeqUnit* entry)
@@ -118,12 +124,13 @@ void TForm1::saveEntries(bool onlyMarked)
     if (!SaveDialog1->Execute(this))
         return;
     const auto choice = static_cast<std::int16_t>(SaveDialog1->FilterIndex);
+    const std::optional<seq::SaveChoice> typed = seq::ToSaveChoice(choice);
     writeSaveFile(*this, SaveDialog1->FileName, choice, [&](seq::EntryFileWriter& writer) {
         const seq::Tags lineTags = tags();
-        for (std::size_t i = 0; i < Entries.size() && writer.Ok(); ++i) {
+        for (std::size_t i = 0; typed && i < Entries.size() && writer.Ok(); ++i) {
             if (!Entries[i] || (onlyMarked && (i >= Marks.size() || Marks[i] != 1)))
                 continue;
-            writer.Add(*Entries[i], choice, lineTags);
+            writer.Add(*Entries[i], *typed, lineTags);
         }
     });
 }

@@ -13,7 +13,7 @@ void EntryFileWriter::write(std::string_view bytes)
         ok_ = false;
 }
 
-bool EntryFileWriter::Add(const SeqUnit& entry, std::int16_t choice, const Tags& tags)
+bool EntryFileWriter::Add(const SeqUnit& entry, SaveChoice choice, const Tags& tags)
 {
     return BuildFileText(entry, choice, sink_, tags);
 }

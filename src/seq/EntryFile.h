@@ -23,7 +23,7 @@ public:
     explicit EntryFileWriter(OutputFile& file, std::size_t flushAt = kFlushAt);
 
     // Renders one entry for an output choice; false when no writer applies.
-    bool Add(const SeqUnit& entry, std::int16_t choice, const Tags& tags = {});
+    bool Add(const SeqUnit& entry, SaveChoice choice, const Tags& tags = {});
     // Where lines of a text already built go (CR LF is added to each).
     LineSink& Sink() { return sink_; }
     // False once a write has failed.

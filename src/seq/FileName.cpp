@@ -1,7 +1,5 @@
 #include "seq/FileName.h"
 
-#include "seq/SeqUnit.h"
-
 namespace seq {
 
 namespace {
@@ -12,30 +10,41 @@ std::string_view fileNamePart(std::string_view path)
 }
 }  // namespace
 
-std::string FileExtension(std::string_view path, std::int16_t mode)
+std::string ExtensionOf(std::string_view path)
 {
     const std::string_view name = fileNamePart(path);
     const std::size_t dot = name.rfind('.');
-    if (mode == -1) {
-        if (dot == std::string_view::npos)
-            return {};
-        return std::string(name.substr(dot + 1));
-    }
-    if (mode < 1 || mode > 4 || dot != std::string_view::npos)
+    if (dot == std::string_view::npos)
         return {};
-    static const char* const defaults[] = {".embl", ".seq", ".fasta", ".txt"};
-    return defaults[mode - 1];
+    return std::string(name.substr(dot + 1));
 }
 
-std::uint8_t FormatCodeForExtension(std::string_view extension)
+std::string DefaultExtension(std::string_view path, SaveChoice choice)
+{
+    if (fileNamePart(path).find('.') != std::string_view::npos)
+        return {};
+    switch (choice) {
+    case SaveChoice::Embl:
+        return ".embl";
+    case SaveChoice::Seq:
+        return ".seq";
+    case SaveChoice::Fasta:
+        return ".fasta";
+    case SaveChoice::Source:
+        return ".txt";
+    }
+    return {};
+}
+
+FileFormat FormatCodeForExtension(std::string_view extension)
 {
     if (extension == "embl")
-        return FormatEmbl;
+        return FileFormat::Embl;
     if (extension == "fasta")
-        return FormatFasta;
+        return FileFormat::Fasta;
     if (extension == "seq")
-        return FormatSeq;
-    return FormatText;
+        return FileFormat::Seq;
+    return FileFormat::Text;
 }
 
 }  // namespace seq

@@ -1,22 +1,27 @@
 // File name rules shared by the Add file and Save commands.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "seq/SeqUnit.h"
+
 namespace seq {
 
-// Mode -1: the extension of the path's file name (after its last "."),
-// without the dot; empty when the name has no "." or ends with one.
-// Modes 1 to 4: when the file name has no ".", the default extension of that
-// save choice with its dot (".embl", ".seq", ".fasta", ".txt"); else empty.
-// Any other mode: empty. The file name is what follows the last "/" or "\".
-std::string FileExtension(std::string_view path, std::int16_t mode);
+// The file name is what follows the last "/" or "\" of a path; a "." in a
+// folder name does not count.
 
-// The format code for an extension: embl 1, fasta 2, seq 3, txt 4, compared
-// exactly. Any other extension, or none, also gives 4, so such entries are
-// saved by their kind under the per-entry choice.
-std::uint8_t FormatCodeForExtension(std::string_view extension);
+// The extension of the path's file name (after its last "."), without the
+// dot; empty when the name has no "." or ends with one.
+std::string ExtensionOf(std::string_view path);
+
+// The default extension of a save choice with its dot (".embl", ".seq",
+// ".fasta", ".txt") when the path's file name has no "."; else empty.
+std::string DefaultExtension(std::string_view path, SaveChoice choice);
+
+// The format code for an extension: embl, fasta, seq, txt, compared exactly.
+// Any other extension, or none, also gives Text, so such entries are saved by
+// their kind under the per-entry choice.
+FileFormat FormatCodeForExtension(std::string_view extension);
 
 }  // namespace seq

@@ -103,7 +103,7 @@ std::string_view trimLeft(std::string_view s)
 }
 }  // namespace
 
-Reader::Reader(std::uint8_t formatCode, Tags tags) : format_(formatCode), tags_(tags)
+Reader::Reader(FileFormat formatCode, Tags tags) : format_(formatCode), tags_(tags)
 {
     headSize_ = std::max({tags_.Id.size(), tags_.Fasta.size(), tags_.Sq.size(), tags_.End.size(), std::size_t(1)});
 }
@@ -172,9 +172,9 @@ ReadStatus Reader::Finish(EntryList& out)
     if (!carry_.empty() || cut_ != Cut::Open)
         piece({}, true);
     // A FASTA entry runs to the end of the text.
-    if (mode_ == Mode::Sq && kind_ == KindFasta)
+    if (mode_ == Mode::Sq && kind_ == Kind::Fasta)
         storeLetters();
-    const bool unfinished = kind_ == KindEmbl && mode_ != Mode::Id;
+    const bool unfinished = kind_ == Kind::Embl && mode_ != Mode::Id;
     out.reserve(out.size() + entries_.size());
     for (auto& e : entries_)
         out.push_back(std::move(e));
@@ -199,9 +199,9 @@ void Reader::line(std::string_view text)
     switch (mode_) {
     case Mode::Id:
         if (BeginsWith(text, tags_.Id))
-            beginEntry(KindEmbl, text);
+            beginEntry(Kind::Embl, text);
         else if (BeginsWith(text, tags_.Fasta))
-            beginEntry(KindFasta, text);
+            beginEntry(Kind::Fasta, text);
         return;
     case Mode::Info:
         entries_.back()->Info.emplace_back(text);
@@ -209,7 +209,7 @@ void Reader::line(std::string_view text)
             mode_ = Mode::Sq;
         return;
     case Mode::Sq:
-        if (kind_ == KindEmbl) {
+        if (kind_ == Kind::Embl) {
             if (BeginsWith(text, tags_.End)) {
                 storeLetters();
                 mode_ = Mode::Id;
@@ -236,7 +236,7 @@ void Reader::piece(std::string_view text, bool ends)
         if (carry_.size() >= headSize_ || ends) {
             // The head is known: decide what the line is.
             if (mode_ == Mode::Sq
-                && !BeginsWith(carry_, kind_ == KindEmbl ? tags_.End : tags_.Fasta)) {
+                && !BeginsWith(carry_, kind_ == Kind::Embl ? tags_.End : tags_.Fasta)) {
                 cut_ = Cut::Letters;
                 appendLetters(carry_);
                 carry_.clear();
@@ -260,18 +260,18 @@ void Reader::piece(std::string_view text, bool ends)
         cut_ = Cut::Open;
 }
 
-void Reader::beginEntry(std::uint8_t kind, std::string_view text)
+void Reader::beginEntry(Kind kind, std::string_view text)
 {
     auto entry = NewEntry();
     entry->Type = kind;
     entry->FileFormat = format_;
-    const std::size_t tagLength = kind == KindEmbl ? tags_.Id.size() : tags_.Fasta.size();
+    const std::size_t tagLength = kind == Kind::Embl ? tags_.Id.size() : tags_.Fasta.size();
     entry->Name = std::string(trimLeft(text.substr(tagLength)));
-    if (kind == KindFasta)
+    if (kind == Kind::Fasta)
         entry->Info.emplace_back(tags_.Sq);
     entries_.push_back(std::move(entry));
     kind_ = kind;
-    mode_ = kind == KindEmbl ? Mode::Info : Mode::Sq;
+    mode_ = kind == Kind::Embl ? Mode::Info : Mode::Sq;
     letters_.clear();
 }
 
@@ -303,7 +303,7 @@ void Reader::storeLetters()
     letters_ = std::string();
 }
 
-ReadStatus ReadText(std::string_view text, std::uint8_t formatCode, EntryList& out, Tags tags)
+ReadStatus ReadText(std::string_view text, FileFormat formatCode, EntryList& out, Tags tags)
 {
     Reader reader(formatCode, tags);
     reader.Feed(text.data(), text.size());
@@ -311,7 +311,7 @@ ReadStatus ReadText(std::string_view text, std::uint8_t formatCode, EntryList& o
 }
 
 namespace {
-ReadStatus readFile(const std::string& path, std::uint8_t formatCode, EntryList& out, Tags tags,
+ReadStatus readFile(const std::string& path, FileFormat formatCode, EntryList& out, Tags tags,
                     std::string* reason, const std::function<void(EntryList&)>* take)
 {
     auto fail = [&](int err) {
@@ -381,13 +381,13 @@ ReadStatus readFile(const std::string& path, std::uint8_t formatCode, EntryList&
 }
 }  // namespace
 
-ReadStatus ReadFile(const std::string& path, std::uint8_t formatCode, EntryList& out, Tags tags,
+ReadStatus ReadFile(const std::string& path, FileFormat formatCode, EntryList& out, Tags tags,
                     std::string* reason)
 {
     return readFile(path, formatCode, out, tags, reason, nullptr);
 }
 
-ReadStatus ReadFileStreaming(const std::string& path, std::uint8_t formatCode,
+ReadStatus ReadFileStreaming(const std::string& path, FileFormat formatCode,
                              const std::function<void(EntryList&)>& take, Tags tags, std::string* reason)
 {
     EntryList batch;

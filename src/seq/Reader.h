@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,7 +25,7 @@ enum class ReadStatus {
 // it lies in the block; only a line cut by a block boundary is copied aside.
 class Reader {
 public:
-    explicit Reader(std::uint8_t formatCode, Tags tags = {});
+    explicit Reader(FileFormat formatCode, Tags tags = {});
 
     // The number of bytes still to come, when known; lets a large entry
     // reserve its letters once instead of growing by doubling.
@@ -49,14 +50,14 @@ private:
     // A piece of a line that the end of a block cuts; `ends` when the line
     // ends after it.
     void piece(std::string_view text, bool ends);
-    void beginEntry(std::uint8_t kind, std::string_view text);
+    void beginEntry(Kind kind, std::string_view text);
     void appendLetters(std::string_view text);
     void storeLetters();
 
-    std::uint8_t format_;
+    FileFormat format_;
     Tags tags_;
     Mode mode_ = Mode::Id;
-    std::uint8_t kind_ = 0;
+    std::optional<Kind> kind_;  // the kind of the entry begun last; none before the first
     std::string letters_;
     EntryList entries_;
     std::string carry_;      // a line cut by the end of the previous block
@@ -72,17 +73,17 @@ private:
 };
 
 // Reads a whole text held in memory.
-ReadStatus ReadText(std::string_view text, std::uint8_t formatCode, EntryList& out, Tags tags = {});
+ReadStatus ReadText(std::string_view text, FileFormat formatCode, EntryList& out, Tags tags = {});
 
 // Reads the file at `path`. On Failed, `reason` (when given) says why.
-ReadStatus ReadFile(const std::string& path, std::uint8_t formatCode, EntryList& out,
+ReadStatus ReadFile(const std::string& path, FileFormat formatCode, EntryList& out,
                     Tags tags = {}, std::string* reason = nullptr);
 
 // Reads the file at `path`, handing each batch of finished entries to
 // `take` as soon as they are read (the batch is emptied afterwards), so a
 // caller can write them out and let them go. The status is that of ReadFile;
 // entries handed over before a failure are not taken back.
-ReadStatus ReadFileStreaming(const std::string& path, std::uint8_t formatCode,
+ReadStatus ReadFileStreaming(const std::string& path, FileFormat formatCode,
                              const std::function<void(EntryList&)>& take, Tags tags = {},
                              std::string* reason = nullptr);
 

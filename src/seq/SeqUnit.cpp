@@ -7,4 +7,11 @@ std::unique_ptr<SeqUnit> NewEntry()
     return std::make_unique<SeqUnit>();
 }
 
+std::optional<SaveChoice> ToSaveChoice(std::int16_t number)
+{
+    if (number < static_cast<std::int16_t>(SaveChoice::Embl) || number > static_cast<std::int16_t>(SaveChoice::Source))
+        return std::nullopt;
+    return static_cast<SaveChoice>(number);
+}
+
 }  // namespace seq

@@ -3,26 +3,36 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace seq {
 
-// Entry kinds, stored in SeqUnit::Type.
-enum : std::uint8_t { KindEmbl = 1, KindFasta = 2 };
+// The kind of an entry, stored in SeqUnit::Type: begun by an "ID" line
+// (shown "embl") or by a ">" line (shown "fasta").
+enum class Kind : std::uint8_t { Embl = 1, Fasta = 2 };
 
-// Format codes of the file an entry came from, stored in SeqUnit::FileFormat.
-enum : std::uint8_t { FormatNew = 0, FormatEmbl = 1, FormatFasta = 2, FormatSeq = 3, FormatText = 4 };
+// The format code of the file an entry came from, stored in
+// SeqUnit::FileFormat: taken from the file's extension, New for an entry made
+// with the New command. A code given from outside is stored as it stands, so
+// a value past Text is possible; the writers take no layout from it.
+enum class FileFormat : std::uint8_t { New = 0, Embl = 1, Fasta = 2, Seq = 3, Text = 4 };
 
-// Output choices of the save dialog (its 1-based filter index).
-enum : std::int16_t { ChoiceEmbl = 1, ChoiceSeq = 2, ChoiceFasta = 3, ChoiceSource = 4 };
+// The output choices of the save dialog (its 1-based filter index). Note the
+// order: choice 2 is seq and 3 FASTA, where format code 2 is FASTA and 3 seq.
+enum class SaveChoice : std::int16_t { Embl = 1, Seq = 2, Fasta = 3, Source = 4 };
+
+// The choice a number names (the save dialog's filter index, the window's
+// choice argument); none outside 1 to 4.
+std::optional<SaveChoice> ToSaveChoice(std::int16_t number);
 
 // One sequence entry. Every field holds the file's bytes as they were read.
 struct SeqUnit {
     std::string Name = "New sequence";
-    std::uint8_t Type = KindEmbl;
-    std::uint8_t FileFormat = FormatNew;
+    seq::Kind Type = seq::Kind::Embl;
+    seq::FileFormat FileFormat = seq::FileFormat::New;
     std::vector<std::string> Info;  // annotation lines, normally ending with the "SQ" line
     std::string Sequence;           // upper-case A, C, G, T and N only
 };

@@ -135,38 +135,37 @@ void WriteFasta(const SeqUnit& entry, LineSink& out, const Tags& tags)
     plainLetterLines(entry.Sequence, out);
 }
 
-Layout ChooseLayout(const SeqUnit& entry, std::int16_t choice)
+Layout ChooseLayout(const SeqUnit& entry, SaveChoice choice)
 {
     switch (choice) {
-    case ChoiceEmbl:
+    case SaveChoice::Embl:
         return Layout::Embl;
-    case ChoiceSeq:
+    case SaveChoice::Seq:
         return Layout::Seq;
-    case ChoiceFasta:
+    case SaveChoice::Fasta:
         return Layout::Fasta;
-    case ChoiceSource:
+    case SaveChoice::Source:
         switch (entry.FileFormat) {
-        case FormatEmbl:
+        case FileFormat::Embl:
             return Layout::Embl;
-        case FormatFasta:
+        case FileFormat::Fasta:
             return Layout::Fasta;
-        case FormatSeq:
+        case FileFormat::Seq:
             return Layout::Seq;
-        case FormatText:
-            if (entry.Type == KindEmbl)
+        case FileFormat::Text:
+            if (entry.Type == Kind::Embl)
                 return Layout::Embl;
-            if (entry.Type == KindFasta)
+            if (entry.Type == Kind::Fasta)
                 return Layout::Fasta;
             return Layout::None;
         default:
-            return Layout::None;
+            return Layout::None;  // a new entry, or a code past Text
         }
-    default:
-        return Layout::None;
     }
+    return Layout::None;
 }
 
-bool BuildFileText(const SeqUnit& entry, std::int16_t choice, LineSink& out, const Tags& tags)
+bool BuildFileText(const SeqUnit& entry, SaveChoice choice, LineSink& out, const Tags& tags)
 {
     switch (ChooseLayout(entry, choice)) {
     case Layout::Embl:

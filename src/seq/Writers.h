@@ -59,12 +59,12 @@ void WriteFasta(const SeqUnit& entry, LineSink& out, const Tags& tags = {});
 
 enum class Layout { None, Embl, Seq, Fasta };
 
-// Which writer an output choice (1 to 4) takes for an entry: choices 1 to 3
-// name the layout; choice 4 takes the entry's source format, and for a text
-// file its kind; anything else, and a new entry under choice 4, none.
-Layout ChooseLayout(const SeqUnit& entry, std::int16_t choice);
+// Which writer an output choice takes for an entry: Embl, Seq and Fasta name
+// the layout; Source takes the entry's source format, and for a text file its
+// kind; a new entry (or an unknown kind or code) under Source gets none.
+Layout ChooseLayout(const SeqUnit& entry, SaveChoice choice);
 
 // Renders an entry for an output choice; returns false when no writer applies.
-bool BuildFileText(const SeqUnit& entry, std::int16_t choice, LineSink& out, const Tags& tags = {});
+bool BuildFileText(const SeqUnit& entry, SaveChoice choice, LineSink& out, const Tags& tags = {});
 
 }  // namespace seq

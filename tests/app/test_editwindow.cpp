@@ -39,8 +39,8 @@ seq::SeqUnit Entry(const std::string& letters)
 {
     seq::SeqUnit e;
     e.Name = "HSTEST";
-    e.Type = seq::KindEmbl;
-    e.FileFormat = seq::FormatEmbl;
+    e.Type = seq::Kind::Embl;
+    e.FileFormat = seq::FileFormat::Embl;
     e.Info = {"XX", "DE   test entry", "XX", "SQ   Sequence"};
     e.Sequence = letters;
     return e;
@@ -450,8 +450,8 @@ void TestEditWindow::save()
     QFETCH(QStringList, info);
     QFETCH(QString, name);
     std::unique_ptr<seq::SeqUnit> e = seq::NewEntry();
-    e->Type = seq::KindFasta;
-    e->FileFormat = seq::FormatFasta;
+    e->Type = seq::Kind::Fasta;
+    e->FileFormat = seq::FileFormat::Fasta;
     if (retype) {
         e->Sequence = "GGGG";
         e->Info = {"XX", "SQ"};
@@ -473,8 +473,8 @@ void TestEditWindow::save()
     for (const std::string& line : e->Info)
         got << QString::fromStdString(line);
     QCOMPARE(got, info);
-    QCOMPARE(int(e->Type), int(seq::KindFasta));
-    QCOMPARE(int(e->FileFormat), int(seq::FormatFasta));
+    QCOMPARE(int(e->Type), int(seq::Kind::Fasta));
+    QCOMPARE(int(e->FileFormat), int(seq::FileFormat::Fasta));
     QVERIFY(Form2->LineCounts.empty());
 }
 

@@ -25,7 +25,7 @@ void Fill(const Names& names, const MarkList& marks = {})
     for (qsizetype i = 0; i < names.size(); ++i) {
         std::unique_ptr<seq::SeqUnit> entry(Form1->NewEntry());
         entry->Name = names[i].toStdString();
-        entry->Type = i % 2 == 0 ? seq::KindEmbl : seq::KindFasta;
+        entry->Type = i % 2 == 0 ? seq::Kind::Embl : seq::Kind::Fasta;
         entry->Sequence = "ACGT";
         Form1->Entries.push_back(std::move(entry));
         Form1->Marks.push_back(static_cast<std::int16_t>(i < marks.size() ? marks[i] : 1));
@@ -124,7 +124,7 @@ private slots:
         CheckLists();
         QCOMPARE(ListedNames(), names + Names{"Fresh"});
         QCOMPARE(Form1->Marks.back(), std::int16_t(1));
-        QCOMPARE(Form1->Entries.back()->FileFormat, std::uint8_t(seq::FormatNew));
+        QCOMPARE(Form1->Entries.back()->FileFormat, seq::FileFormat::New);
     }
 
     // "Edit" and "Current" act on the top row of a range only, whichever way

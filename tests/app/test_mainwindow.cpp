@@ -184,7 +184,7 @@ private slots:
         for (int r = 0; r < 5; ++r)
             for (int c = 0; c < 3; ++c)
                 QCOMPARE(Shown(r, c), rows[r][c]);
-        QCOMPARE(Form1->Entries[1]->FileFormat, std::uint8_t(1));
+        QCOMPARE(Form1->Entries[1]->FileFormat, seq::FileFormat::Embl);
     }
 
     // Only column 0 of an entry row toggles; every plain click does, also on

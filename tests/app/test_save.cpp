@@ -85,7 +85,7 @@ void ChooseSave(QAction* item)
     apptest::ChooseFromMenu(Form1->BitBtn2, Form1->PopupMenu2->Menu(), item);
 }
 
-void AddEntry(const std::string& name, std::uint8_t type, std::uint8_t format, std::vector<std::string> info,
+void AddEntry(const std::string& name, seq::Kind type, seq::FileFormat format, std::vector<std::string> info,
               const std::string& letters, std::int16_t mark = 1)
 {
     std::unique_ptr<seq::SeqUnit> e(Form1->NewEntry());
@@ -102,10 +102,10 @@ void AddEntry(const std::string& name, std::uint8_t type, std::uint8_t format, s
 void FillThree()
 {
     apptest::ResetMainWindow();
-    AddEntry("emb \xe9", seq::KindEmbl, seq::FormatEmbl, {"XX", "DE   d\xc3\xa9", "SQ   Sequence 12 BP;"},
+    AddEntry("emb \xe9", seq::Kind::Embl, seq::FileFormat::Embl, {"XX", "DE   d\xc3\xa9", "SQ   Sequence 12 BP;"},
              "ACGTACGTACGT");
-    AddEntry("fas", seq::KindFasta, seq::FormatFasta, {"SQ"}, "TTTTT");
-    AddEntry("New sequence", seq::KindEmbl, seq::FormatNew, {"SQ"}, "GG");
+    AddEntry("fas", seq::Kind::Fasta, seq::FileFormat::Fasta, {"SQ"}, "TTTTT");
+    AddEntry("New sequence", seq::Kind::Embl, seq::FileFormat::New, {"SQ"}, "GG");
     Form1->RefreshGrid();
 }
 
@@ -280,7 +280,7 @@ private slots:
     {
         apptest::ResetMainWindow();
         for (int i = 1; i <= 5; ++i)
-            AddEntry("e" + std::to_string(i), seq::KindFasta, seq::FormatFasta, {"SQ"}, std::string(i, 'A'),
+            AddEntry("e" + std::to_string(i), seq::Kind::Fasta, seq::FileFormat::Fasta, {"SQ"}, std::string(i, 'A'),
                      i == 2 || i == 4 ? 1 : 0);
         Form1->RefreshGrid();
         const auto hook = OnSaveDialog(QStringLiteral("marked"), 3);
@@ -307,7 +307,7 @@ private slots:
         QFETCH(int, entries);
         apptest::ResetMainWindow();
         for (int i = 0; i < entries; ++i)
-            AddEntry("n", seq::KindEmbl, seq::FormatNew, {"SQ"}, "ACGT", 0);
+            AddEntry("n", seq::Kind::Embl, seq::FileFormat::New, {"SQ"}, "ACGT", 0);
         Form1->RefreshGrid();
         const auto hook = OnSaveDialog(QStringLiteral("empty"), filter);
         ChooseSave(selected ? Form1->Selected2 : Form1->All2);
@@ -352,7 +352,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, limitSize);
         apptest::ResetMainWindow();
-        AddEntry("big", seq::KindFasta, seq::FormatFasta, {"SQ"}, std::string(300000, 'C'));
+        AddEntry("big", seq::Kind::Fasta, seq::FileFormat::Fasta, {"SQ"}, std::string(300000, 'C'));
         Form1->RefreshGrid();
         QDir(folder_.path()).mkdir(QStringLiteral("ro"));
         apptest::WriteFile(folder_.Path("old.embl"), "the old file");
@@ -409,6 +409,44 @@ private slots:
         Form1->SaveTextToFile(text, folder_.Path("direct"), 3);
         QCOMPARE(apptest::ReadFile(folder_.Path("direct.fasta")),
                  std::string(">fas\r\nTTTTT\r\n>emb \xe9\r\nACGTACGTACGT\r\n"));
+    }
+
+    // The window's methods take the numbers as they stand: mode -1 reads the
+    // extension, 1 to 4 are the save choices, any other number gives nothing.
+    void fileExtensionModes_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("-1, an extension") << "/home/u/data.old/genes.fasta" << -1 << "fasta";
+        QTest::newRow("-1, none") << "/home/u/data.old/genes" << -1 << "";
+        QTest::newRow("3, no dot") << "/home/u/data.old/genes" << 3 << ".fasta";
+        QTest::newRow("3, a dot") << "/home/u/data.old/genes.fasta" << 3 << "";
+        QTest::newRow("1") << "/home/user/out" << 1 << ".embl";
+        QTest::newRow("4") << "/home/user/out" << 4 << ".txt";
+        QTest::newRow("0") << "/home/user/out" << 0 << "";
+        QTest::newRow("5") << "/home/user/out" << 5 << "";
+        QTest::newRow("-2") << "/home/user/out" << -2 << "";
+    }
+
+    void fileExtensionModes()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, mode);
+        QFETCH(QString, expected);
+        QCOMPARE(QString::fromStdString(Form1->FileExtension(path.toStdString(), static_cast<std::int16_t>(mode))),
+                 expected);
+    }
+
+    void numbersOutsideTheChoicesWriteNothing()
+    {
+        FillThree();
+        for (const std::int16_t choice : {0, 5, -1})
+            QCOMPARE(Form1->BuildFileText(Form1->Entries[0].get(), choice)->Count(), std::size_t(0));
+        forms::TStringList text;
+        text.AddStrings(*Form1->BuildFileText(Form1->Entries[1].get(), 3));
+        Form1->SaveTextToFile(text, folder_.Path("plain"), 0);
+        QCOMPARE(apptest::ReadFile(folder_.Path("plain")), std::string(">fas\r\nTTTTT\r\n"));
     }
 
     // A name that stands for a pipe or a device gets no extension: the bytes

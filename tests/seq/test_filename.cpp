@@ -1,6 +1,7 @@
 // File name rules shared by the Add file and Save commands.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "seq/FileName.h"
@@ -10,61 +11,89 @@ namespace {
 
 struct ExtensionCase {
     const char* path;
-    int mode;
     const char* expected;
 };
 
-class FileExtensionTest : public ::testing::TestWithParam<ExtensionCase> {};
+class ExtensionOfTest : public ::testing::TestWithParam<ExtensionCase> {};
 
-TEST_P(FileExtensionTest, Table)
+TEST_P(ExtensionOfTest, Table)
 {
     const ExtensionCase& c = GetParam();
-    EXPECT_EQ(seq::FileExtension(c.path, static_cast<std::int16_t>(c.mode)), c.expected) << c.path << " mode " << c.mode;
+    EXPECT_EQ(seq::ExtensionOf(c.path), c.expected) << c.path;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, FileExtensionTest,
+    Cases, ExtensionOfTest,
     ::testing::Values(
         // The worked examples, with "\" and with "/".
-        ExtensionCase{"C:\\data.old\\genes.fasta", -1, "fasta"},
-        ExtensionCase{"C:\\data.old\\genes", -1, ""},
-        ExtensionCase{"C:\\data.old\\genes", 3, ".fasta"},
-        ExtensionCase{"C:\\data.old\\genes.fasta", 3, ""},
-        ExtensionCase{"/home/u/data.old/genes.fasta", -1, "fasta"},
-        ExtensionCase{"/home/u/data.old/genes", -1, ""},
-        ExtensionCase{"/home/u/data.old/genes", 3, ".fasta"},
-        ExtensionCase{"/home/u/data.old/genes.fasta", 3, ""},
+        ExtensionCase{"C:\\data.old\\genes.fasta", "fasta"},
+        ExtensionCase{"C:\\data.old\\genes", ""},
+        ExtensionCase{"/home/u/data.old/genes.fasta", "fasta"},
+        ExtensionCase{"/home/u/data.old/genes", ""},
         // Two dots: what follows the last; a trailing dot: empty.
-        ExtensionCase{"/home/user/a.b.embl", -1, "embl"},
-        ExtensionCase{"/home/user/genes.", -1, ""},
-        ExtensionCase{"/home/user/genes.", 1, ""},
-        ExtensionCase{"genes.SEQ", -1, "SEQ"},
-        ExtensionCase{"genes", -1, ""},
-        // A "\" after the last "/" still cuts the name, and the other way round.
-        ExtensionCase{"/a.b/c\\d", -1, ""},
-        ExtensionCase{"c:\\x.y/z", 2, ".seq"},
-        // The default extension of each save choice; other modes give nothing.
-        ExtensionCase{"/home/user/out", 1, ".embl"},
-        ExtensionCase{"/home/user/out", 2, ".seq"},
-        ExtensionCase{"/home/user/out", 3, ".fasta"},
-        ExtensionCase{"/home/user/out", 4, ".txt"},
-        ExtensionCase{"/home/user/out", 0, ""},
-        ExtensionCase{"/home/user/out", 5, ""},
-        ExtensionCase{"/home/user/out", -2, ""}));
+        ExtensionCase{"/home/user/a.b.embl", "embl"},
+        ExtensionCase{"/home/user/genes.", ""},
+        ExtensionCase{"genes.SEQ", "SEQ"},
+        ExtensionCase{"genes", ""},
+        // A "\" after the last "/" still cuts the name.
+        ExtensionCase{"/a.b/c\\d", ""}));
+
+struct DefaultCase {
+    const char* path;
+    seq::SaveChoice choice;
+    const char* expected;
+};
+
+class DefaultExtensionTest : public ::testing::TestWithParam<DefaultCase> {};
+
+TEST_P(DefaultExtensionTest, Table)
+{
+    const DefaultCase& c = GetParam();
+    EXPECT_EQ(seq::DefaultExtension(c.path, c.choice), c.expected)
+        << c.path << " choice " << static_cast<int>(c.choice);
+}
+
+using C = seq::SaveChoice;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DefaultExtensionTest,
+    ::testing::Values(
+        // The worked examples: only a name without a dot gets one.
+        DefaultCase{"C:\\data.old\\genes", C::Fasta, ".fasta"},
+        DefaultCase{"C:\\data.old\\genes.fasta", C::Fasta, ""},
+        DefaultCase{"/home/u/data.old/genes", C::Fasta, ".fasta"},
+        DefaultCase{"/home/u/data.old/genes.fasta", C::Fasta, ""},
+        DefaultCase{"/home/user/genes.", C::Embl, ""},
+        // A "/" after the last "\" still cuts the name.
+        DefaultCase{"c:\\x.y/z", C::Seq, ".seq"},
+        // The default extension of each save choice.
+        DefaultCase{"/home/user/out", C::Embl, ".embl"},
+        DefaultCase{"/home/user/out", C::Seq, ".seq"},
+        DefaultCase{"/home/user/out", C::Fasta, ".fasta"},
+        DefaultCase{"/home/user/out", C::Source, ".txt"}));
+
+TEST(SaveChoice, OnlyOneToFourNameAChoice)
+{
+    EXPECT_EQ(seq::ToSaveChoice(1), C::Embl);
+    EXPECT_EQ(seq::ToSaveChoice(2), C::Seq);
+    EXPECT_EQ(seq::ToSaveChoice(3), C::Fasta);
+    EXPECT_EQ(seq::ToSaveChoice(4), C::Source);
+    for (const std::int16_t none : {0, 5, -1, -2, 32767, -32768})
+        EXPECT_FALSE(seq::ToSaveChoice(none).has_value()) << none;
+}
 
 TEST(FormatCode, FromExtensionExactly)
 {
     const struct {
         const char* extension;
-        std::uint8_t code;
+        seq::FileFormat code;
     } cases[] = {
-        {"embl", seq::FormatEmbl}, {"fasta", seq::FormatFasta}, {"seq", seq::FormatSeq}, {"txt", seq::FormatText},
+        {"embl", seq::FileFormat::Embl}, {"fasta", seq::FileFormat::Fasta}, {"seq", seq::FileFormat::Seq}, {"txt", seq::FileFormat::Text},
         // Anything else, letter case included, and no extension at all: 4.
-        {"EMBL", seq::FormatText}, {"Fasta", seq::FormatText}, {"fa", seq::FormatText}, {"", seq::FormatText},
+        {"EMBL", seq::FileFormat::Text}, {"Fasta", seq::FileFormat::Text}, {"fa", seq::FileFormat::Text}, {"", seq::FileFormat::Text},
     };
     for (const auto& c : cases)
         EXPECT_EQ(seq::FormatCodeForExtension(c.extension), c.code) << c.extension;
-    EXPECT_EQ(seq::FormatText, 4);
+    EXPECT_EQ(static_cast<int>(seq::FileFormat::Text), 4);
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ TEST(FuzzRegressions, SlowGroupingMatchesTheTable)
 TEST(FuzzRegressions, LineListReadingFollowsTheRules)
 {
     seq::EntryList entries;
-    EXPECT_EQ(fuzzcheck::SlowRead(">a\r\nac\rID x\n>b\r\ngg", 2, entries), seq::ReadStatus::Complete);
+    EXPECT_EQ(fuzzcheck::SlowRead(">a\r\nac\rID x\n>b\r\ngg", seq::FileFormat::Fasta, entries), seq::ReadStatus::Complete);
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0]->Sequence, "AC");  // the "ID" line inside a FASTA entry adds no letter
     EXPECT_EQ(entries[1]->Sequence, "GG");

@@ -93,7 +93,7 @@ TEST_P(Hostile, GivesTheResultOrFailedAndNothingElse)
     entries.push_back(seq::NewEntry());
     std::string reason;
     // A read that never returns fails the test instead of hanging the suite.
-    auto reading = std::async(std::launch::async, [&] { return seq::ReadFile(path, 4, entries, {}, &reason); });
+    auto reading = std::async(std::launch::async, [&] { return seq::ReadFile(path, seq::FileFormat::Text, entries, {}, &reason); });
     if (reading.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
         ADD_FAILURE() << "the read hangs";
         // Let a read waiting for a writer go, so the suite ends.
@@ -171,7 +171,7 @@ TEST(HostileFiles, HugeLineKeepsEveryLetter)
     seq::EntryList entries;
     {
         const coretest::TempFolder folder;  // gone, and its 100 MB with it, before the checks
-        EXPECT_EQ(seq::ReadFile(makeHugeLine(folder.path()), 2, entries), seq::ReadStatus::Complete);
+        EXPECT_EQ(seq::ReadFile(makeHugeLine(folder.path()), seq::FileFormat::Fasta, entries), seq::ReadStatus::Complete);
     }
     ASSERT_EQ(entries.size(), 1u);
     const std::string& letters = entries[0]->Sequence;
@@ -188,9 +188,9 @@ TEST(HostileFiles, JunkWithoutZeroBytesReadsAsText)
     const std::string bytes = junk(3 << 20, false) + "\n>tail\nacgt";
     const std::string path = folder.Write("junk.bin", bytes);
     seq::EntryList fromFile, fromMemory;
-    const seq::ReadStatus status = seq::ReadFile(path, 4, fromFile);
+    const seq::ReadStatus status = seq::ReadFile(path, seq::FileFormat::Text, fromFile);
     EXPECT_NE(status, seq::ReadStatus::Failed);
-    EXPECT_EQ(seq::ReadText(bytes, 4, fromMemory), status);
+    EXPECT_EQ(seq::ReadText(bytes, seq::FileFormat::Text, fromMemory), status);
     ASSERT_EQ(fromFile.size(), fromMemory.size());
     ASSERT_FALSE(fromFile.empty());
     for (std::size_t i = 0; i < fromFile.size(); ++i) {
@@ -216,14 +216,14 @@ TEST(HostileFiles, BytesThatAreNoUtf8WriteBackUnchanged)
         ">f\xe9\xfe\x01x\r\n"
         "ACGT\r\n";
     seq::EntryList entries;
-    ASSERT_EQ(seq::ReadText(text, seq::FormatText, entries), seq::ReadStatus::Complete);
+    ASSERT_EQ(seq::ReadText(text, seq::FileFormat::Text, entries), seq::ReadStatus::Complete);
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0]->Name, "n\xe9\xff \x80\x81");
     EXPECT_EQ(entries[1]->Name, "f\xe9\xfe\x01x");
 
     seq::FileTextSink sink;
     for (const auto& e : entries)
-        ASSERT_TRUE(seq::BuildFileText(*e, seq::ChoiceSource, sink));
+        ASSERT_TRUE(seq::BuildFileText(*e, seq::SaveChoice::Source, sink));
     EXPECT_EQ(sink.Buffer(), text);
 }
 

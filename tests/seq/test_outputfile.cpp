@@ -170,7 +170,7 @@ TEST_F(OutputFileTest, WriteFailingHalfWayKeepsTheOldFile)
     big.Sequence.assign(300000, 'C');
     bool finished = false;
     if (opened) {
-        writer.Add(big, seq::ChoiceFasta);
+        writer.Add(big, seq::SaveChoice::Fasta);
         finished = writer.Finish();
     }
     ::setrlimit(RLIMIT_FSIZE, &saved);
@@ -202,12 +202,13 @@ TEST_F(OutputFileTest, EntryWriterStreamsTheSameBytesAsOneBuffer)
     for (int i = 0; i < 20; ++i) {
         auto e = seq::NewEntry();
         e->Name = "e" + std::to_string(i);
-        e->FileFormat = i % 2 ? seq::FormatEmbl : seq::FormatFasta;
+        e->FileFormat = i % 2 ? seq::FileFormat::Embl : seq::FileFormat::Fasta;
         e->Info = {"XX", "SQ"};
         e->Sequence.assign(static_cast<std::size_t>(i) * 37, "ACGTN"[i % 5]);
         entries.push_back(std::move(e));
     }
-    for (std::int16_t choice = 1; choice <= 4; ++choice) {
+    for (const seq::SaveChoice choice :
+         {seq::SaveChoice::Embl, seq::SaveChoice::Seq, seq::SaveChoice::Fasta, seq::SaveChoice::Source}) {
         seq::FileTextSink whole;
         for (const auto& e : entries)
             seq::BuildFileText(*e, choice, whole);
@@ -217,7 +218,7 @@ TEST_F(OutputFileTest, EntryWriterStreamsTheSameBytesAsOneBuffer)
         for (const auto& e : entries)
             writer.Add(*e, choice);
         ASSERT_TRUE(writer.Finish()) << writer.Reason();
-        EXPECT_EQ(ReadBytes(folder_.Path("streamed")), whole.Buffer()) << "choice " << choice;
+        EXPECT_EQ(ReadBytes(folder_.Path("streamed")), whole.Buffer()) << "choice " << static_cast<int>(choice);
     }
 }
 

@@ -28,7 +28,7 @@ const char* StatusName(ReadStatus s)
 
 // Feeds `text` to a reader in the pieces that `cuts` (offsets) mark.
 ReadStatus ReadInPieces(const std::string& text, const std::vector<std::size_t>& cuts, seq::EntryList& out,
-                        std::uint8_t format = 4)
+                        seq::FileFormat format = seq::FileFormat::Text)
 {
     seq::Reader reader(format);
     std::size_t at = 0;
@@ -51,11 +51,11 @@ TEST(Reader, WorkedExampleEmblEntry)
     const std::string text = "ID   X1 test entry\nXX\nDE   a short test\nSQ   Sequence 24 BP;\n"
                              "acgtacgtac gtacgtacgt 20\nacgn 24\n//\n\n";
     seq::EntryList out;
-    EXPECT_EQ(seq::ReadText(text, seq::FormatEmbl, out), ReadStatus::Complete);
+    EXPECT_EQ(seq::ReadText(text, seq::FileFormat::Embl, out), ReadStatus::Complete);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0]->Name, "X1 test entry");
-    EXPECT_EQ(out[0]->Type, seq::KindEmbl);
-    EXPECT_EQ(out[0]->FileFormat, seq::FormatEmbl);
+    EXPECT_EQ(out[0]->Type, seq::Kind::Embl);
+    EXPECT_EQ(out[0]->FileFormat, seq::FileFormat::Embl);
     EXPECT_EQ(out[0]->Info, (std::vector<std::string>{"XX", "DE   a short test", "SQ   Sequence 24 BP;"}));
     EXPECT_EQ(out[0]->Sequence, "ACGTACGTACGTACGTACGTACGN");
 }
@@ -63,7 +63,7 @@ TEST(Reader, WorkedExampleEmblEntry)
 TEST(Reader, WorkedExampleFastaEntries)
 {
     seq::EntryList out;
-    EXPECT_EQ(seq::ReadText(">seq1 first\nACGTN\nacgt\n>seq2\nGGCC", seq::FormatFasta, out), ReadStatus::Complete);
+    EXPECT_EQ(seq::ReadText(">seq1 first\nACGTN\nacgt\n>seq2\nGGCC", seq::FileFormat::Fasta, out), ReadStatus::Complete);
     EXPECT_EQ(Describe(out), "seq1 first|2|2|SQ|ACGTNACGT\nseq2|2|2|SQ|GGCC\n");
 }
 
@@ -72,7 +72,7 @@ TEST(Reader, WorkedExampleUnfinishedEntryStaysListed)
     const std::string text = "ID   X1 test entry\nXX\nDE   a short test\nSQ   Sequence 24 BP;\n"
                              "acgtacgtac gtacgtacgt 20\nacgn 24\n";
     seq::EntryList out;
-    EXPECT_EQ(seq::ReadText(text, seq::FormatEmbl, out), ReadStatus::Unfinished);
+    EXPECT_EQ(seq::ReadText(text, seq::FileFormat::Embl, out), ReadStatus::Unfinished);
     EXPECT_EQ(Describe(out), "X1 test entry|1|1|XX;DE   a short test;SQ   Sequence 24 BP;|\n");
 }
 
@@ -94,7 +94,7 @@ TEST_P(ReaderRules, Table)
 {
     const RuleCase& c = GetParam();
     seq::EntryList out;
-    EXPECT_EQ(StatusName(seq::ReadText(c.text, 4, out)), std::string(StatusName(c.status)));
+    EXPECT_EQ(StatusName(seq::ReadText(c.text, seq::FileFormat::Text, out)), std::string(StatusName(c.status)));
     EXPECT_EQ(Describe(out), c.entries);
 }
 
@@ -135,17 +135,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Reader, EntryTypeFromFirstLineFormatFromCode)
 {
     seq::EntryList out;
-    EXPECT_EQ(seq::ReadText(">a\nAC\n", seq::FormatEmbl, out), ReadStatus::Complete);
+    EXPECT_EQ(seq::ReadText(">a\nAC\n", seq::FileFormat::Embl, out), ReadStatus::Complete);
     ASSERT_EQ(out.size(), 1u);
-    EXPECT_EQ(out[0]->Type, seq::KindFasta);
-    EXPECT_EQ(out[0]->FileFormat, seq::FormatEmbl);
+    EXPECT_EQ(out[0]->Type, seq::Kind::Fasta);
+    EXPECT_EQ(out[0]->FileFormat, seq::FileFormat::Embl);
 }
 
 TEST(Reader, AppendsAfterWhatIsListed)
 {
     seq::EntryList out;
-    seq::ReadText(">a\nAC\n", 2, out);
-    seq::ReadText(">a\nAC\n", 2, out);
+    seq::ReadText(">a\nAC\n", seq::FileFormat::Fasta, out);
+    seq::ReadText(">a\nAC\n", seq::FileFormat::Fasta, out);
     EXPECT_EQ(Describe(out), "a|2|2|SQ|AC\na|2|2|SQ|AC\n");
 }
 
@@ -227,7 +227,7 @@ TEST(Reader, BytesAboveAsciiKeptExactly)
     const std::string utf8Name = "G\xc3\xa8ne \xe2\x80\x94 1";
     const std::string latin1Line = "DE   Prot\xe9ine \xff\xfe\x80";
     seq::EntryList out;
-    EXPECT_EQ(seq::ReadText("ID  " + utf8Name + "\n" + latin1Line + "\nSQ\nac\xe7g\n//\n>\xa0x\nt\n", 1, out),
+    EXPECT_EQ(seq::ReadText("ID  " + utf8Name + "\n" + latin1Line + "\nSQ\nac\xe7g\n//\n>\xa0x\nt\n", seq::FileFormat::Embl, out),
               ReadStatus::Complete);
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0]->Name, utf8Name);
@@ -248,7 +248,7 @@ TEST_F(TempDir, ReadFileReadsAWholeFile)
     ASSERT_EQ(text[(std::size_t(4) << 20) - 1], '\r');
     const std::string path = folder_.Write("many.fasta", text + ">c\r\nNN");
     seq::EntryList out;
-    EXPECT_EQ(seq::ReadFile(path, 2, out), ReadStatus::Complete);
+    EXPECT_EQ(seq::ReadFile(path, seq::FileFormat::Fasta, out), ReadStatus::Complete);
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0]->Name, "ab");
     EXPECT_EQ(out[0]->Sequence, std::string(58u * lines, 'A'));
@@ -266,7 +266,7 @@ TEST_F(TempDir, ReadFileOneBigEntry)
     text += "//\n>after\nG\n";
     const std::string path = folder_.Write("big.embl", text);
     seq::EntryList out;
-    EXPECT_EQ(seq::ReadFile(path, 1, out), ReadStatus::Complete);
+    EXPECT_EQ(seq::ReadFile(path, seq::FileFormat::Embl, out), ReadStatus::Complete);
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0]->Sequence.size(), 60u * lines);
     EXPECT_EQ(out[0]->Sequence.compare(0, 12, "ACGTACGTACGT"), 0);
@@ -283,12 +283,12 @@ TEST_F(TempDir, ReadFileFailures)
          {folder_.Path("missing.fasta"), folder_.Path("sub"), folder_.path(), zero, good + "/x"}) {
         seq::EntryList out;
         std::string reason;
-        EXPECT_EQ(seq::ReadFile(path, 2, out, {}, &reason), ReadStatus::Failed) << path;
+        EXPECT_EQ(seq::ReadFile(path, seq::FileFormat::Fasta, out, {}, &reason), ReadStatus::Failed) << path;
         EXPECT_TRUE(out.empty()) << path;
         EXPECT_FALSE(reason.empty()) << path;
     }
     seq::EntryList out;
-    EXPECT_EQ(seq::ReadFile(good, 2, out), ReadStatus::Complete);
+    EXPECT_EQ(seq::ReadFile(good, seq::FileFormat::Fasta, out), ReadStatus::Complete);
     EXPECT_EQ(out.size(), 1u);
 }
 
@@ -299,7 +299,7 @@ TEST_F(TempDir, ReadFileUnreadableFile)
     const std::string path = folder_.Write("locked.fasta", ">a\nAC\n");
     ASSERT_EQ(::chmod(path.c_str(), 0), 0);
     seq::EntryList out;
-    EXPECT_EQ(seq::ReadFile(path, 2, out), ReadStatus::Failed);
+    EXPECT_EQ(seq::ReadFile(path, seq::FileFormat::Fasta, out), ReadStatus::Failed);
     EXPECT_TRUE(out.empty());
 }
 

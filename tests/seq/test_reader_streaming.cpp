@@ -26,11 +26,11 @@ TEST_P(Streaming, GivesWhatReadingWholeGives)
     coretest::TempFolder folder;
     const std::string path = folder.Write("case.txt", c.text);
     seq::EntryList whole;
-    ASSERT_EQ(seq::ReadFile(path, 2, whole), c.status);
+    ASSERT_EQ(seq::ReadFile(path, seq::FileFormat::Fasta, whole), c.status);
 
     seq::EntryList streamed;
     int batches = 0;
-    const seq::ReadStatus status = seq::ReadFileStreaming(path, 2, [&](seq::EntryList& batch) {
+    const seq::ReadStatus status = seq::ReadFileStreaming(path, seq::FileFormat::Fasta, [&](seq::EntryList& batch) {
         ++batches;
         for (auto& e : batch)
             streamed.push_back(std::move(e));
@@ -76,10 +76,10 @@ TEST(Streaming, HandsEntriesOverBeforeTheEnd)
     coretest::TempFolder folder;
     const std::string path = folder.Write("many.txt", ManyEntries());
     seq::EntryList whole;
-    ASSERT_EQ(seq::ReadFile(path, 1, whole), seq::ReadStatus::Complete);
+    ASSERT_EQ(seq::ReadFile(path, seq::FileFormat::Embl, whole), seq::ReadStatus::Complete);
     int batches = 0;
     std::size_t entries = 0;
-    ASSERT_EQ(seq::ReadFileStreaming(path, 1,
+    ASSERT_EQ(seq::ReadFileStreaming(path, seq::FileFormat::Embl,
                                      [&](seq::EntryList& batch) {
                                          ++batches;
                                          entries += batch.size();

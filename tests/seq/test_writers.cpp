@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -37,8 +38,8 @@ Lines Fasta(const SeqUnit& e)
     return sink.lines;
 }
 
-SeqUnit Entry(std::string name, Lines info, std::string letters, std::uint8_t type = seq::KindEmbl,
-              std::uint8_t format = seq::FormatEmbl)
+SeqUnit Entry(std::string name, Lines info, std::string letters, seq::Kind type = seq::Kind::Embl,
+              seq::FileFormat format = seq::FileFormat::Embl)
 {
     SeqUnit e;
     e.Name = std::move(name);
@@ -166,8 +167,8 @@ TEST(WorkedExample, EmblEntryWrittenAsSeqAndFasta)
 
 TEST(WorkedExample, FastaEntryWrittenEmblStyle)
 {
-    const SeqUnit e = Entry("seq1 a sample", {"SQ"}, "ACGTACGTAA" "CCGGTTAACC" "GATTA", seq::KindFasta,
-                            seq::FormatFasta);
+    const SeqUnit e = Entry("seq1 a sample", {"SQ"}, "ACGTACGTAA" "CCGGTTAACC" "GATTA", seq::Kind::Fasta,
+                            seq::FileFormat::Fasta);
     EXPECT_EQ(Embl(e), (Lines{"ID  seq1 a sample", "XX", "SQ",
                               "      ACGTACGTAA CCGGTTAACC GATTA      25", "//"}));
 }
@@ -175,7 +176,7 @@ TEST(WorkedExample, FastaEntryWrittenEmblStyle)
 TEST(WorkedExample, FastaOf250Letters)
 {
     const std::string s = Letters(250);
-    const SeqUnit e = Entry("long", {"SQ"}, s, seq::KindFasta, seq::FormatFasta);
+    const SeqUnit e = Entry("long", {"SQ"}, s, seq::Kind::Fasta, seq::FileFormat::Fasta);
     EXPECT_EQ(Fasta(e), (Lines{">long", s.substr(0, 100), s.substr(100, 100), s.substr(200)}));
 }
 
@@ -301,11 +302,15 @@ class ChoiceTable : public ::testing::TestWithParam<ChoiceCase> {};
 TEST_P(ChoiceTable, PicksTheWriter)
 {
     const ChoiceCase& c = GetParam();
-    const SeqUnit e = Entry("n", {"XX", "SQ"}, "ACGT", c.type, c.format);
-    EXPECT_EQ(seq::ChooseLayout(e, c.choice), c.layout);
+    // The codes are stored as they stand, the ones no reader gives too; a
+    // number outside 1 to 4 names no choice.
+    const SeqUnit e = Entry("n", {"XX", "SQ"}, "ACGT", static_cast<seq::Kind>(c.type),
+                            static_cast<seq::FileFormat>(c.format));
+    const std::optional<seq::SaveChoice> choice = seq::ToSaveChoice(c.choice);
+    EXPECT_EQ(choice ? seq::ChooseLayout(e, *choice) : seq::Layout::None, c.layout);
 
     seq::LineListSink sink;
-    const bool written = seq::BuildFileText(e, c.choice, sink);
+    const bool written = choice && seq::BuildFileText(e, *choice, sink);
     EXPECT_EQ(written, c.layout != seq::Layout::None);
     switch (c.layout) {
     case seq::Layout::Embl:
@@ -344,9 +349,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ChooseLayout, FastaEntryFromAnEmblFileIsWrittenEmblStyleUnderChoiceFour)
 {
-    const SeqUnit e = Entry("f", {"SQ"}, Letters(12), seq::KindFasta, seq::FormatEmbl);
+    const SeqUnit e = Entry("f", {"SQ"}, Letters(12), seq::Kind::Fasta, seq::FileFormat::Embl);
     seq::LineListSink sink;
-    ASSERT_TRUE(seq::BuildFileText(e, seq::ChoiceSource, sink));
+    ASSERT_TRUE(seq::BuildFileText(e, seq::SaveChoice::Source, sink));
     EXPECT_EQ(sink.lines, (Lines{"ID  f", "XX", "SQ", "      " + seq::GroupByTen(Letters(12)) + "      12", "//"}));
 }
 
@@ -388,21 +393,25 @@ TEST(Damaged, EntriesOfAFileCutShortSaveAndReadBackTheSame)
         "ID  whole\nXX\nSQ\n     ACGT\n//\n"
         "ID  noseq\nXX\nDE   cut in the annotation\n";
     seq::EntryList read;
-    ASSERT_EQ(seq::ReadText(text, seq::FormatEmbl, read), seq::ReadStatus::Unfinished);
+    ASSERT_EQ(seq::ReadText(text, seq::FileFormat::Embl, read), seq::ReadStatus::Unfinished);
     seq::EntryList bare;
-    ASSERT_EQ(seq::ReadText("ID  bare\n", seq::FormatEmbl, bare), seq::ReadStatus::Unfinished);
+    ASSERT_EQ(seq::ReadText("ID  bare\n", seq::FileFormat::Embl, bare), seq::ReadStatus::Unfinished);
     ASSERT_EQ(bare.size(), 1u);
     EXPECT_TRUE(bare[0]->Info.empty());
     read.push_back(std::move(bare[0]));
 
-    for (std::int16_t choice = 1; choice <= 4; ++choice) {
+    for (const seq::SaveChoice choice :
+         {seq::SaveChoice::Embl, seq::SaveChoice::Seq, seq::SaveChoice::Fasta, seq::SaveChoice::Source}) {
+        SCOPED_TRACE("choice " + std::to_string(static_cast<int>(choice)));
         seq::FileTextSink file;
         for (const auto& e : read)
             seq::BuildFileText(*e, choice, file);
         seq::EntryList back;
-        const std::uint8_t code = choice == 2 ? seq::FormatSeq : choice == 3 ? seq::FormatFasta : seq::FormatEmbl;
-        EXPECT_EQ(seq::ReadText(file.Buffer(), code, back), seq::ReadStatus::Complete) << "choice " << choice;
-        ASSERT_EQ(back.size(), read.size()) << "choice " << choice;
+        const seq::FileFormat code = choice == seq::SaveChoice::Seq     ? seq::FileFormat::Seq
+                                     : choice == seq::SaveChoice::Fasta ? seq::FileFormat::Fasta
+                                                                        : seq::FileFormat::Embl;
+        EXPECT_EQ(seq::ReadText(file.Buffer(), code, back), seq::ReadStatus::Complete);
+        ASSERT_EQ(back.size(), read.size());
         for (std::size_t i = 0; i < read.size(); ++i) {
             EXPECT_EQ(back[i]->Name, read[i]->Name);
             EXPECT_EQ(back[i]->Sequence, read[i]->Sequence);
@@ -414,8 +423,8 @@ TEST(Damaged, EntriesOfAFileCutShortSaveAndReadBackTheSame)
 
 TEST(FileTextSink, CrLfAfterEveryLineAndTheSameBytesWhenFlushedInPieces)
 {
-    std::vector<SeqUnit> entries = {EmblEntry70(), Entry("f1", {"SQ"}, Letters(130), seq::KindFasta),
-                                    Entry("f2", {"SQ"}, Letters(7), seq::KindFasta)};
+    std::vector<SeqUnit> entries = {EmblEntry70(), Entry("f1", {"SQ"}, Letters(130), seq::Kind::Fasta),
+                                    Entry("f2", {"SQ"}, Letters(7), seq::Kind::Fasta)};
     seq::LineListSink lines;
     seq::FileTextSink whole;
     std::string pieces;
@@ -471,8 +480,8 @@ SeqUnit RandomEntry(std::mt19937& rng)
     e.Name = RandomText(rng, 20);
     if (!e.Name.empty() && static_cast<unsigned char>(e.Name[0]) <= 32)
         e.Name[0] = '\xe4';
-    e.Type = static_cast<std::uint8_t>(kind(rng));
-    e.FileFormat = seq::FormatEmbl;
+    e.Type = static_cast<seq::Kind>(kind(rng));
+    e.FileFormat = seq::FileFormat::Embl;
     for (int i = count(rng); i > 0; --i) {
         std::string line = kCodes[pick(rng)] + std::string("   ") + RandomText(rng, 40);
         if (seq::BeginsWith(line, "SQ"))
@@ -485,7 +494,7 @@ SeqUnit RandomEntry(std::mt19937& rng)
     return e;
 }
 
-std::string Save(const seq::EntryList& entries, std::int16_t choice)
+std::string Save(const seq::EntryList& entries, seq::SaveChoice choice)
 {
     seq::FileTextSink file;
     for (const auto& e : entries)
@@ -503,11 +512,11 @@ TEST(RoundTrip, EachLayoutReadsBackTheSameNamesAndLettersAndSavesTheSameBytes)
         original.push_back(std::make_unique<SeqUnit>(RandomEntry(rng)));
 
     const struct {
-        std::int16_t choice;
-        std::uint8_t readAs;
-    } layouts[] = {{seq::ChoiceEmbl, seq::FormatEmbl}, {seq::ChoiceSeq, seq::FormatSeq}, {seq::ChoiceFasta, seq::FormatFasta}};
+        seq::SaveChoice choice;
+        seq::FileFormat readAs;
+    } layouts[] = {{seq::SaveChoice::Embl, seq::FileFormat::Embl}, {seq::SaveChoice::Seq, seq::FileFormat::Seq}, {seq::SaveChoice::Fasta, seq::FileFormat::Fasta}};
     for (const auto& layout : layouts) {
-        SCOPED_TRACE("choice " + std::to_string(layout.choice));
+        SCOPED_TRACE("choice " + std::to_string(static_cast<int>(layout.choice)));
         const std::string first = Save(original, layout.choice);
         seq::EntryList back;
         ASSERT_EQ(seq::ReadText(first, layout.readAs, back), seq::ReadStatus::Complete);
@@ -518,6 +527,6 @@ TEST(RoundTrip, EachLayoutReadsBackTheSameNamesAndLettersAndSavesTheSameBytes)
         }
         EXPECT_EQ(Save(back, layout.choice), first);
         // Choice 4 writes what was read in the layout it was read from.
-        EXPECT_EQ(Save(back, seq::ChoiceSource), first);
+        EXPECT_EQ(Save(back, seq::SaveChoice::Source), first);
     }
 }

@@ -1,0 +1,39 @@
+// Converting files without a window: every entry of the inputs, saved into
+// one output in one layout.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "seq/SeqUnit.h"
+
+namespace seq {
+
+// The output name that stands for standard output.
+inline constexpr std::string_view kStandardOutput = "-";
+
+// Receives each message of a conversion, one call per message, without a
+// line end.
+using ConvertReport = std::function<void(const std::string& message)>;
+
+// Reads every input as Add file does (its format code from its extension)
+// and saves all their entries, in input order, into `output` (kStandardOutput:
+// standard output) in the layout of `choice`. The output is written exactly
+// as named: no extension is added.
+//
+// Returns true when every input was read completely and the output written.
+// Otherwise reports one message and returns false: "Cannot read file
+// correctly: INPUT" for the first input that could not be read completely, or
+// "Cannot save data to the file: OUTPUT: REASON" when the output could not be
+// written. A file output is then left as it was.
+//
+// A file output is written to a temporary file beside it while one thread
+// reads and another renders, so entries are let go as soon as they are
+// written. Standard output, a device or a pipe takes the bytes at once: there
+// every input is read before anything goes out.
+bool Convert(SaveChoice choice, const std::string& output, const std::vector<std::string>& inputs,
+             const ConvertReport& report);
+
+}  // namespace seq
