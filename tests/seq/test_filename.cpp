@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "seq/FileName.h"
 #include "seq/SeqUnit.h"
@@ -80,6 +81,18 @@ TEST(SaveChoice, OnlyOneToFourNameAChoice)
     for (const std::int16_t none : {0, 5, -1, -2, 32767, -32768})
         EXPECT_FALSE(seq::ToSaveChoice(none).has_value()) << none;
 }
+
+// The three codes are distinct types of the stored widths: one passed for
+// another, or a bare number, does not compile.
+static_assert(!std::is_convertible_v<seq::FileFormat, seq::SaveChoice>);
+static_assert(!std::is_convertible_v<seq::SaveChoice, seq::FileFormat>);
+static_assert(!std::is_convertible_v<seq::Kind, seq::FileFormat>);
+static_assert(!std::is_convertible_v<seq::FileFormat, seq::Kind>);
+static_assert(!std::is_convertible_v<std::int16_t, seq::SaveChoice>);
+static_assert(!std::is_convertible_v<std::uint8_t, seq::FileFormat>);
+static_assert(std::is_same_v<std::underlying_type_t<seq::Kind>, std::uint8_t>);
+static_assert(std::is_same_v<std::underlying_type_t<seq::FileFormat>, std::uint8_t>);
+static_assert(std::is_same_v<std::underlying_type_t<seq::SaveChoice>, std::int16_t>);
 
 TEST(FormatCode, FromExtensionExactly)
 {
