@@ -2,17 +2,18 @@
 #pragma once
 
 #include <cstddef>
-#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "PreparedReverse.h"
 #include "forms/TForm.h"
 #include "forms/TMemo.h"
 #include "seq/SeqUnit.h"
 
+class LineCountTracker;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -48,7 +49,8 @@ public:
     bool Saved = false;
     seq::SeqUnit* EditedEntry = nullptr;  // borrowed for one EditEntry call
     std::int32_t InitialHeight = 0;
-    // The window's height at the end of the previous resize.
+    // The window's height at the end of the previous resize (InitialHeight
+    // before the first).
     std::int32_t LastHeight = 0;
 
     // Shows the window modally for `entry`, which it changes only on "Save";
@@ -81,50 +83,21 @@ private:
     void SetWindowBounds();
     bool shownBefore_ = false;
 
-    // Keeps LineCounts in step with every change of Memo1's text.
-    void memo1ContentsChange(int position, int charsRemoved, int charsAdded);
-    void recountAllLines();
+    void memo1Edited();
+    void swapInDocument(QTextDocument* document);
+    bool swapToPrepared();
     // The letters of all lines of Memo1, cleaned in `mode`.
     std::string memo1Letters(std::int16_t mode) const;
+    // The lines of Memo2 as bytes; a line shown as it was keeps its own.
+    std::vector<std::string> memo2Lines(const std::vector<std::string>& shown) const;
     std::string cleanSequence(const std::string& text, std::int16_t mode) const;
     const std::string& tagSq() const;
 
-    bool showingSequence_ = false;  // ShowSequence sets the counts itself
     // The letters ShowSequence laid out, while Memo1 still shows just them.
-    std::string shownLetters_;
-    bool memo1AsShown_ = false;
-    bool countsInStep_ = true;      // false once closing has emptied LineCounts
-    int blockCount_ = 1;            // Memo1's blocks after the last change
-    bool resizedBefore_ = false;
-
-    // The reverse complement of a long untouched sequence is laid out aside,
-    // on a second thread, while the user looks at the entry: "Invers
-    // sequence" then only swaps the documents (and swaps them back when
-    // pressed again). Any edit makes the prepared view stale.
-    struct PreparedView {
-        std::string letters;                // what the prepared document shows
-        std::vector<std::int32_t> counts;   // its LineCounts
-        QTextDocument* document = nullptr;  // made on the worker, then owned by this window
-        std::atomic<bool> unwanted{false};  // set when the view went stale while being made
-        std::atomic<bool> finished{false};  // the worker is done with it
-    };
-    struct RetiredWorker {
-        std::thread worker;
-        std::shared_ptr<PreparedView> result;
-    };
-    void reapRetired(bool wait);
-    void prepareReverse();
-    void finishPreparing();
-    void dropPrepared();
-    bool swapToPrepared();
-    void attachMemo1Document(QTextDocument* document);
-    std::thread preparing_;
-    std::shared_ptr<PreparedView> preparingResult_;  // written by the worker until joined
-    // Workers whose view went stale: they drop their own document and are
-    // joined only when the window goes, so closing never waits for them.
-    std::vector<RetiredWorker> retired_;
-    std::shared_ptr<PreparedView> prepared_;
-    bool preparedValid_ = false;
+    std::optional<std::string> shownLetters_;
+    // Their reverse complement, laid out aside for "Invers sequence".
+    PreparedReverse prepared_;
+    std::unique_ptr<LineCountTracker> lineCounts_;
 };
 
 extern TForm2* Form2;

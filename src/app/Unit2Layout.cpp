@@ -91,6 +91,7 @@ void TForm2::CreateControls()
 
     SetWindowBounds();
     InitialHeight = Height();
+    LastHeight = InitialHeight;
 
     // Events (bound once the window has its size).
     auto click = [this](QPushButton* button, void (TForm2::*handler)(QObject*)) {

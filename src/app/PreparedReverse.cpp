@@ -1,0 +1,103 @@
+#include "PreparedReverse.h"
+
+#include <QObject>
+#include <QTextDocument>
+#include <QThread>
+#include <atomic>
+
+#include "SequenceLines.h"
+#include "forms/Text.h"
+#include "seq/Letters.h"
+
+struct PreparedReverse::Work {
+    View view;
+    std::atomic<bool> unwanted{false};  // set when the view went stale while being made
+    std::atomic<bool> finished{false};  // the worker is done with it
+};
+
+PreparedReverse::PreparedReverse(QObject* owner) : owner_(owner) {}
+
+PreparedReverse::~PreparedReverse()
+{
+    Drop();
+    reapRetired(true);
+}
+
+void PreparedReverse::Prepare(std::string letters, std::size_t width)
+{
+    Drop();
+    working_ = std::make_shared<Work>();
+    QThread* home = owner_->thread();
+    worker_ = std::thread([work = working_, letters = std::move(letters), home, width]() mutable {
+        // Only plain data and a document with no layout and no parent are
+        // touched here; the document moves to the owner's thread at the end,
+        // unless the view went stale meanwhile.
+        struct Done {
+            Work& work;
+            ~Done() { work.finished = true; }
+        } done{*work};
+        std::string reversed = seq::ReverseComplement(letters);
+        letters = std::string();
+        const std::string text = LayOutLetters(reversed, width, work->view.counts);
+        if (work->unwanted)
+            return;
+        auto* document = new QTextDocument;
+        document->setUndoRedoEnabled(false);
+        document->setPlainText(forms::FromBytes(text));
+        document->setUndoRedoEnabled(true);
+        if (work->unwanted) {
+            delete document;
+            return;
+        }
+        document->moveToThread(home);
+        work->view.letters = std::move(reversed);
+        work->view.document = document;
+    });
+}
+
+void PreparedReverse::Keep(View view)
+{
+    Drop();
+    ready_ = std::move(view);
+}
+
+std::optional<PreparedReverse::View> PreparedReverse::Take()
+{
+    if (worker_.joinable()) {
+        worker_.join();
+        View& made = working_->view;
+        if (made.document) {
+            made.document->setParent(owner_);
+            ready_ = std::move(made);
+        }
+        working_.reset();
+    }
+    std::optional<View> view = std::move(ready_);
+    ready_.reset();
+    return view;
+}
+
+void PreparedReverse::Drop()
+{
+    if (worker_.joinable()) {
+        working_->unwanted = true;
+        retired_.push_back(Retired{std::move(worker_), std::move(working_)});
+    }
+    reapRetired(false);
+    if (ready_)
+        delete ready_->document;
+    ready_.reset();
+}
+
+void PreparedReverse::reapRetired(bool wait)
+{
+    for (auto it = retired_.begin(); it != retired_.end();) {
+        if (!wait && !it->work->finished) {
+            ++it;
+            continue;
+        }
+        it->worker.join();
+        delete it->work->view.document;  // made before the worker saw it was unwanted
+        it = retired_.erase(it);
+    }
+}
