@@ -18,8 +18,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "io/OutputFile.h"
 #include "seq/EntryFile.h"
-#include "seq/OutputFile.h"
 #include "seq/Reader.h"
 
 namespace {
@@ -114,7 +114,7 @@ std::string readEntry(const std::string& path, seq::FileFormat code, const char*
 double save(const seq::SeqUnit& entry, seq::SaveChoice choice, const std::string& path)
 {
     const auto t = Clock::now();
-    seq::OutputFile file;
+    io::OutputFile file;
     if (!file.Open(path))
         die("cannot open " + path + ": " + file.Reason());
     seq::EntryFileWriter writer(file);

@@ -12,5 +12,5 @@ work="$(mktemp -d "${TMPDIR:-/tmp}/vantrel-big-XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
 g++ -std=c++17 -O2 -DNDEBUG -Wall -Wextra -Wpedantic -I"$root/src" \
-  "$here/big_entry.cpp" "$root"/src/seq/*.cpp -o "$work/big_entry"
+  "$here/big_entry.cpp" "$root"/src/io/*.cpp "$root"/src/seq/*.cpp -o "$work/big_entry"
 "$work/big_entry" "$work" "$@"

@@ -5,12 +5,12 @@
 #include <QPushButton>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <sys/stat.h>
 
 #include "forms/BusyCursor.h"
-
+#include "io/OutputFile.h"
 #include "seq/EntryFile.h"
-#include "seq/OutputFile.h"
 #include "seq/Writers.h"
 
 namespace {
@@ -78,7 +78,7 @@ static void writeSaveFile(TForm1& form, const QString& path, std::int16_t choice
     bool ok = false;
     {
         forms::BusyCursor busy;
-        seq::OutputFile file;
+        io::OutputFile file;
         ok = file.Open(fullSavePath(form, path, choice));
         if (ok) {
             seq::EntryFileWriter writer(file);
@@ -92,13 +92,17 @@ static void writeSaveFile(TForm1& form, const QString& path, std::int16_t choice
 
 void TForm1::SaveTextToFile(const forms::TStringList& text, const QString& path, std::int16_t choice)
 {
-    writeSaveFile(*this, path, choice, [&](seq::EntryFileWriter& writer) {
-        for (const std::string& line : text.Lines()) {
-            writer.Sink().Line(line);
-            if (!writer.Ok())
-                break;
+    bool ok = true;
+    {
+        forms::BusyCursor busy;
+        try {
+            text.SaveToFile(fullSavePath(*this, path, choice));
+        } catch (const std::runtime_error&) {
+            ok = false;
         }
-    });
+    }
+    if (!ok)
+        forms::ShowMessage(kCannotSave);
 }
 
 void TForm1::BitBtn2Click(QObject*)

@@ -22,16 +22,6 @@ void CreateWindows()
     AboutBox = new TAboutBox;
 }
 
-void DestroyWindows()
-{
-    delete AboutBox;
-    AboutBox = nullptr;
-    delete Form2;
-    Form2 = nullptr;
-    delete Form1;
-    Form1 = nullptr;
-}
-
 int VantrelMain(int argc, char** argv)
 {
     if (cli::WantsCommandLine(argc, argv)) {

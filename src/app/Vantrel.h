@@ -6,4 +6,3 @@ int VantrelMain(int argc, char** argv);
 
 // Creates the three windows in their order (Form1, Form2, AboutBox).
 void CreateWindows();
-void DestroyWindows();

@@ -30,12 +30,12 @@ public:
     // Runs the dialog; true when the user chose a file.
     bool Execute(QWidget* parent = nullptr);
 
+private:
     // The dialog's name filters as Qt takes them, one per choice.
     QStringList NameFilters() const;
     // The description shown for each choice.
     QStringList Descriptions() const;
 
-private:
     Kind kind_;
 };
 

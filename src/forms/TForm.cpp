@@ -68,11 +68,6 @@ void TForm::SetWidth(int width)
     resize(width - frameExtraWidth(), geometry().height());
 }
 
-void TForm::SetClientSize(int width, int height)
-{
-    resize(width, height);
-}
-
 void TForm::SetMaxWidth(int width)
 {
     maxOuterWidth_ = width;

@@ -25,8 +25,6 @@ public:
     void SetBounds(int left, int top, int width, int height);
     void SetHeight(int height);
     void SetWidth(int width);
-    // Size of the area inside the frame.
-    void SetClientSize(int width, int height);
 
     // Limits of the outer size; 0 means none.
     void SetMaxWidth(int width);

@@ -42,12 +42,13 @@ public:
     // with the modifier keys held.
     std::function<void(std::uint16_t& key, Qt::KeyboardModifiers shift)> OnKeyUp;
 
-    // The virtual-key code of a Qt key (0 for keys without one).
-    static std::uint16_t VirtualKey(int qtKey);
-
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    // The virtual-key code of a Qt key (0 for keys without one).
+    static std::uint16_t VirtualKey(int qtKey);
 };
 
 }  // namespace forms

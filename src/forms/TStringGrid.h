@@ -10,74 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "forms/CellStore.h"
+
 namespace forms {
-
-namespace detail {
-// Large buffers (1 MB and more) come straight from the system, aligned for
-// huge pages: a rebuild writes every byte of them, and one fault per 2 MB is
-// many times cheaper than one for each 4 KB page.
-void* AllocateLarge(std::size_t bytes);
-void FreeLarge(void* p, std::size_t bytes);
-
-template <class T>
-struct LargeAllocator {
-    using value_type = T;
-    LargeAllocator() = default;
-    template <class U>
-    LargeAllocator(const LargeAllocator<U>&) {}
-    T* allocate(std::size_t n) { return static_cast<T*>(AllocateLarge(n * sizeof(T))); }
-    void deallocate(T* p, std::size_t n) { FreeLarge(p, n * sizeof(T)); }
-    template <class U>
-    bool operator==(const LargeAllocator<U>&) const { return true; }
-    template <class U>
-    bool operator!=(const LargeAllocator<U>&) const { return false; }
-};
-
-// The grid's cell texts in as little memory as a million rows allow: eight
-// bytes per cell, holding texts of up to seven bytes themselves (marks,
-// kinds, empty cells) and pointing into shared 2 MB blocks for longer ones,
-// so a rebuild allocates nothing per cell and reuses the blocks of the last.
-class CellStore {
-public:
-    std::size_t Size() const { return refs_.size(); }
-    // Cells beyond `cells` are dropped; new cells are empty.
-    void Resize(std::size_t cells);
-    // Valid until the store changes.
-    std::string_view Get(std::size_t i) const;
-    void Set(std::size_t i, std::string_view text);
-
-private:
-    struct Ref {
-        unsigned char tag = 0;  // 0..7: the text's length, held in bytes; or kArena, kBig
-        char bytes[7] = {};
-    };
-    static constexpr unsigned char kArena = 0xFE;
-    static constexpr unsigned char kBig = 0xFF;
-    static constexpr std::size_t kBlock = std::size_t(2) << 20;  // offsets take 21 bits
-    static constexpr std::size_t kMaxArenaText = 0xFFFF;
-
-    Ref store(std::string_view text);
-    void release(const Ref& ref);
-    void compactIfWasteful();
-
-    struct Block {
-        char* data = nullptr;
-        Block() : data(static_cast<char*>(AllocateLarge(kBlock))) {}
-        Block(Block&& o) noexcept : data(o.data) { o.data = nullptr; }
-        Block& operator=(Block&& o) noexcept { std::swap(data, o.data); return *this; }
-        ~Block() { if (data) FreeLarge(data, kBlock); }
-    };
-
-    std::vector<Ref, LargeAllocator<Ref>> refs_;
-    std::vector<Block> blocks_;
-    std::vector<Block> spare_;  // blocks of an earlier fill, kept for the next
-    std::size_t used_ = 0;                          // bytes taken in the last block
-    std::size_t live_ = 0;                          // block bytes of cells still there
-    std::size_t dead_ = 0;                          // block bytes of cells overwritten or dropped
-    std::vector<std::string> big_;                  // texts longer than kMaxArenaText
-    std::size_t bigDead_ = 0;
-};
-}  // namespace detail
 
 struct TGridRect {
     int Left = 0;
@@ -134,8 +69,6 @@ public:
     // The current cell.
     int Col() const { return col_; }
     int Row() const { return row_; }
-    // Moves the current cell as a keyboard move would (raising select-cell).
-    void SetCurrent(int col, int row);
 
     // The selected rectangle: the current cell and the anchor as its corners.
     TGridRect Selection() const;
@@ -182,7 +115,7 @@ private:
     int anchorRow_ = 1;
     bool dragging_ = false;
     std::size_t cellIndex(int col, int row) const;
-    detail::CellStore cells_;  // row-major, rowCount_ x colCount_
+    CellStore cells_;  // row-major, rowCount_ x colCount_
     int updating_ = 0;
 };
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "seq/OutputFile.h"
+#include "io/OutputFile.h"
 
 namespace forms {
 
@@ -79,7 +79,7 @@ std::string TStringList::Text() const
 void TStringList::SaveToFile(const std::string& path) const
 {
     std::string reason;
-    if (!seq::SaveBytes(path, Text(), &reason))
+    if (!io::SaveBytes(path, Text(), &reason))
         throw std::runtime_error("Cannot create file \"" + path + "\". " + reason);
 }
 

@@ -11,9 +11,9 @@
 #include <thread>
 #include <unistd.h>
 
+#include "io/OutputFile.h"
 #include "seq/EntryFile.h"
 #include "seq/FileName.h"
-#include "seq/OutputFile.h"
 #include "seq/Reader.h"
 
 namespace seq {
@@ -103,7 +103,7 @@ private:
 // only at the end: so the entries can go out as they are read, one thread
 // reading and the other rendering and writing, and are let go at once; a bad
 // input still leaves the output as it was.
-bool convertStreaming(SaveChoice choice, const std::vector<std::string>& inputs, OutputFile& file,
+bool convertStreaming(SaveChoice choice, const std::vector<std::string>& inputs, io::OutputFile& file,
                       const Messages& messages)
 {
     BatchQueue queue;
@@ -169,7 +169,7 @@ bool Convert(SaveChoice choice, const std::string& output, const std::vector<std
     const Messages messages(output, report);
     // A reader that has gone away is a failed write, not a silent end.
     std::signal(SIGPIPE, SIG_IGN);
-    OutputFile file;
+    io::OutputFile file;
     bool opened = true;
     if (output == kStandardOutput)
         file.OpenDescriptor(STDOUT_FILENO);

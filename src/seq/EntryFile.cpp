@@ -2,7 +2,7 @@
 
 namespace seq {
 
-EntryFileWriter::EntryFileWriter(OutputFile& file, std::size_t flushAt)
+EntryFileWriter::EntryFileWriter(io::OutputFile& file, std::size_t flushAt)
     : file_(file), sink_([this](std::string_view bytes) { write(bytes); }, flushAt)
 {
 }

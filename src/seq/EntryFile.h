@@ -6,21 +6,21 @@
 #include <string>
 #include <string_view>
 
-#include "seq/OutputFile.h"
+#include "io/OutputFile.h"
 #include "seq/SeqUnit.h"
 #include "seq/Writers.h"
 
 namespace seq {
 
-// Renders lines into a buffer that goes to an open OutputFile every few
+// Renders lines into a buffer that goes to an open io::OutputFile every few
 // megabytes, so a large save holds no copy of the whole file in memory. Once a
 // write has failed, later lines are dropped and Finish reports the failure;
-// the old file stays as it was (see OutputFile).
+// the old file stays as it was (see io::OutputFile).
 class EntryFileWriter {
 public:
     static constexpr std::size_t kFlushAt = std::size_t(4) << 20;
 
-    explicit EntryFileWriter(OutputFile& file, std::size_t flushAt = kFlushAt);
+    explicit EntryFileWriter(io::OutputFile& file, std::size_t flushAt = kFlushAt);
 
     // Renders one entry for an output choice; false when no writer applies.
     bool Add(const SeqUnit& entry, SaveChoice choice, const Tags& tags = {});
@@ -35,7 +35,7 @@ public:
 private:
     void write(std::string_view bytes);
 
-    OutputFile& file_;
+    io::OutputFile& file_;
     bool ok_ = true;
     FileTextSink sink_;
 };

@@ -8,13 +8,10 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
+#include "io/HugePages.h"
 #include "seq/Letters.h"
 
 namespace seq {
@@ -29,70 +26,10 @@ constexpr std::size_t kBigSlack = std::size_t(8) << 20;
 constexpr std::size_t kBlock = std::size_t(1) << 20;
 
 // Holding a big file's entries means touching hundreds of megabytes of fresh
-// memory, and on some systems faulting that in page by page costs more than
-// reading the file. Where the system backs memory with huge pages only on
-// request, ask for them for the letters.
-constexpr std::size_t kHugePage = std::size_t(2) << 20;
+// memory; for a file beyond this size the heap grows in steps of about the
+// file's size, each advised for huge pages (see io::GrowingHeap).
 constexpr std::uint64_t kBigFile = std::uint64_t(32) << 20;
-
-void adviseHugePages(const void* start, std::size_t size)
-{
-#ifdef MADV_HUGEPAGE
-    auto begin = reinterpret_cast<std::uintptr_t>(start);
-    auto end = begin + size;
-    begin = (begin + kHugePage - 1) & ~(std::uintptr_t(kHugePage) - 1);
-    end &= ~(std::uintptr_t(kHugePage) - 1);
-    if (end > begin)
-        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    (void)start;
-    (void)size;
-#endif
-}
-
-// While a big file is read, the heap grows in steps of about the file's size
-// (instead of many small ones), and each new step is advised for huge pages
-// before most of it is touched. Only the C library's main heap is handled;
-// elsewhere this does nothing.
-class BigReadHeap {
-public:
-    explicit BigReadHeap(std::uint64_t fileSize)
-    {
-#if defined(__GLIBC__) && defined(M_TOP_PAD)
-        if (fileSize < kBigFile)
-            return;
-        const std::uint64_t pad = std::min<std::uint64_t>(fileSize, std::uint64_t(1) << 30);
-        active_ = ::mallopt(M_TOP_PAD, static_cast<int>(pad)) == 1;
-        end_ = static_cast<char*>(::sbrk(0));
-#else
-        (void)fileSize;
-#endif
-    }
-    BigReadHeap(const BigReadHeap&) = delete;
-    BigReadHeap& operator=(const BigReadHeap&) = delete;
-    ~BigReadHeap()
-    {
-#if defined(__GLIBC__) && defined(M_TOP_PAD)
-        if (active_)
-            ::mallopt(M_TOP_PAD, kDefaultTopPad);
-#endif
-    }
-    // Called between blocks: advises what the heap gained since the last call.
-    void Grown()
-    {
-        if (!active_)
-            return;
-        char* now = static_cast<char*>(::sbrk(0));
-        if (now != reinterpret_cast<char*>(-1) && now > end_)
-            adviseHugePages(end_, static_cast<std::size_t>(now - end_));
-        end_ = now;
-    }
-
-private:
-    static constexpr int kDefaultTopPad = 128 * 1024;
-    bool active_ = false;
-    char* end_ = nullptr;
-};
+constexpr std::uint64_t kMaxHeapStep = std::uint64_t(1) << 30;
 
 std::string_view trimLeft(std::string_view s)
 {
@@ -281,7 +218,7 @@ void Reader::appendLetters(std::string_view text)
     if (need > letters_.capacity() && letters_.capacity() >= kBigEntry && remaining_ > 0) {
         // A big entry: make room for everything that can still come.
         letters_.reserve(std::max(need, letters_.size() + text.size() + static_cast<std::size_t>(remaining_)));
-        adviseHugePages(letters_.data() + letters_.size(), letters_.capacity() - letters_.size());
+        io::AdviseHugePages(letters_.data() + letters_.size(), letters_.capacity() - letters_.size());
     }
     AppendClean(letters_, text, 0);
 }
@@ -344,7 +281,10 @@ ReadStatus readFile(const std::string& path, FileFormat formatCode, EntryList& o
         Reader reader(formatCode, tags);
         if (S_ISREG(st.st_mode))
             reader.SetRemainingHint(static_cast<std::uint64_t>(st.st_size));
-        BigReadHeap heap(S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0);
+        const auto fileSize = static_cast<std::uint64_t>(st.st_size);
+        io::GrowingHeap heap(S_ISREG(st.st_mode) && fileSize >= kBigFile
+                                 ? static_cast<std::size_t>(std::min(fileSize, kMaxHeapStep))
+                                 : 0);
         std::vector<char> block(kBlock);
         for (;;) {
             const ssize_t n = ::read(fd, block.data(), block.size());

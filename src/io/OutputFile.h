@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace seq {
+namespace io {
 
 // A regular file (or a name that does not exist yet) is written to a
 // temporary file in the same folder, which replaces it only once every byte
@@ -49,4 +49,4 @@ private:
 // Writes `bytes` to `path` as above. Returns false with `reason` set on failure.
 bool SaveBytes(const std::string& path, std::string_view bytes, std::string* reason = nullptr);
 
-}  // namespace seq
+}  // namespace io

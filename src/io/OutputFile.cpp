@@ -1,4 +1,4 @@
-#include "seq/OutputFile.h"
+#include "io/OutputFile.h"
 
 #include <cerrno>
 #include <climits>
@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace seq {
+namespace io {
 
 namespace {
 std::string folderOf(const std::string& path)
@@ -200,4 +200,4 @@ bool SaveBytes(const std::string& path, std::string_view bytes, std::string* rea
     return ok;
 }
 
-}  // namespace seq
+}  // namespace io

@@ -18,7 +18,7 @@
 #include <unistd.h>
 
 #include "CoreTestSupport.h"
-#include "seq/OutputFile.h"
+#include "io/OutputFile.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ TEST_F(SaveTargets, FailingTargetsChangeNothing)
         if (t.path.empty())
             continue;  // no device node here
         std::string reason;
-        EXPECT_FALSE(seq::SaveBytes(t.path, std::string(200000, 'G'), &reason)) << t.what;
+        EXPECT_FALSE(io::SaveBytes(t.path, std::string(200000, 'G'), &reason)) << t.what;
         EXPECT_EQ(reason, std::strerror(t.error)) << t.what;
         EXPECT_EQ(snapshot(folder_.path()), before) << t.what;
     }
@@ -107,7 +107,7 @@ TEST(SaveTargetsOfTheSystem, FileThatCannotBeReplaced)
     if (old.empty())
         GTEST_SKIP() << "no " << target << " here";
     std::string reason;
-    EXPECT_FALSE(seq::SaveBytes(target, "ID  x\r\n//\r\n", &reason));
+    EXPECT_FALSE(io::SaveBytes(target, "ID  x\r\n//\r\n", &reason));
     EXPECT_FALSE(reason.empty());
     EXPECT_EQ(coretest::ReadBytes(target), old);
 }
@@ -119,7 +119,7 @@ TEST_F(SaveTargets, WorkingTargetsKeepWhatTheyAre)
     // A device: written in place, still the device.
     const std::string null = Device("null", 3);
     if (!null.empty()) {
-        ASSERT_TRUE(seq::SaveBytes(null, bytes));
+        ASSERT_TRUE(io::SaveBytes(null, bytes));
         struct stat st {};
         ASSERT_EQ(::lstat(null.c_str(), &st), 0);
         EXPECT_TRUE(S_ISCHR(st.st_mode));
@@ -132,7 +132,7 @@ TEST_F(SaveTargets, WorkingTargetsKeepWhatTheyAre)
     ASSERT_EQ(::chmod(Path("data/real.embl").c_str(), 0604), 0);
     ASSERT_EQ(::symlink(Path("data/real.embl").c_str(), Path("data/inner").c_str()), 0);
     ASSERT_EQ(::symlink("data/inner", Path("outer").c_str()), 0);
-    ASSERT_TRUE(seq::SaveBytes(Path("outer"), bytes));
+    ASSERT_TRUE(io::SaveBytes(Path("outer"), bytes));
     EXPECT_EQ(coretest::ReadBytes(Path("data/real.embl")), bytes);
     EXPECT_EQ(fs::read_symlink(Path("outer")).string(), "data/inner");
     EXPECT_EQ(fs::read_symlink(Path("data/inner")).string(), Path("data/real.embl"));
@@ -144,7 +144,7 @@ TEST_F(SaveTargets, WorkingTargetsKeepWhatTheyAre)
     if (::geteuid() == 0) {
         coretest::WriteBytes(Path("theirs.fasta"), "old");
         ASSERT_EQ(::chown(Path("theirs.fasta").c_str(), 4321, 4322), 0);
-        ASSERT_TRUE(seq::SaveBytes(Path("theirs.fasta"), bytes));
+        ASSERT_TRUE(io::SaveBytes(Path("theirs.fasta"), bytes));
         ASSERT_EQ(::stat(Path("theirs.fasta").c_str(), &st), 0);
         EXPECT_EQ(st.st_uid, 4321u);
         EXPECT_EQ(st.st_gid, 4322u);
@@ -155,7 +155,7 @@ TEST_F(SaveTargets, WorkingTargetsKeepWhatTheyAre)
     ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
     std::string received;
     std::thread reader([&] { received = coretest::ReadBytes(Path("pipe")); });
-    const bool piped = seq::SaveBytes(Path("pipe"), std::string(1 << 20, 'T'));
+    const bool piped = io::SaveBytes(Path("pipe"), std::string(1 << 20, 'T'));
     reader.join();
     EXPECT_TRUE(piped);
     EXPECT_EQ(received, std::string(1 << 20, 'T'));
@@ -177,7 +177,7 @@ TEST(SaveTargetsOfTheSystem, DevNull)
     if (::stat("/dev/null", &st) != 0 || !S_ISCHR(st.st_mode))
         GTEST_SKIP() << "no /dev/null here";
     std::string reason;
-    EXPECT_TRUE(seq::SaveBytes("/dev/null", "ID  a\r\n//\r\n", &reason)) << reason;
+    EXPECT_TRUE(io::SaveBytes("/dev/null", "ID  a\r\n//\r\n", &reason)) << reason;
     ASSERT_EQ(::lstat("/dev/null", &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
 }

@@ -4,21 +4,18 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <set>
 #include <string>
 #include <thread>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "CoreTestSupport.h"
-#include "seq/EntryFile.h"
-#include "seq/OutputFile.h"
+#include "io/OutputFile.h"
 
 namespace {
 
@@ -54,7 +51,7 @@ TEST_F(OutputFileTest, NewFileGetsTheBytesAndNothingElseIsLeft)
 {
     const std::string bytes = "ID  a\r\n\xff\xfe\x80\r\n//\r\n";
     std::string reason;
-    ASSERT_TRUE(seq::SaveBytes(folder_.Path("new.embl"), bytes, &reason)) << reason;
+    ASSERT_TRUE(io::SaveBytes(folder_.Path("new.embl"), bytes, &reason)) << reason;
     EXPECT_EQ(ReadBytes(folder_.Path("new.embl")), bytes);
     EXPECT_EQ(folder_.Names(), (std::set<std::string>{"new.embl"}));
     const mode_t mask = ::umask(0);
@@ -66,10 +63,10 @@ TEST_F(OutputFileTest, ReplacingKeepsPermissionsAndCanEmptyTheFile)
 {
     WriteBytes(folder_.Path("old.txt"), "old contents, longer than the new ones");
     ASSERT_EQ(::chmod(folder_.Path("old.txt").c_str(), 0640), 0);
-    ASSERT_TRUE(seq::SaveBytes(folder_.Path("old.txt"), "new\r\n"));
+    ASSERT_TRUE(io::SaveBytes(folder_.Path("old.txt"), "new\r\n"));
     EXPECT_EQ(ReadBytes(folder_.Path("old.txt")), "new\r\n");
     EXPECT_EQ(Mode(folder_.Path("old.txt")) & 07777, 0640u);
-    ASSERT_TRUE(seq::SaveBytes(folder_.Path("old.txt"), ""));
+    ASSERT_TRUE(io::SaveBytes(folder_.Path("old.txt"), ""));
     EXPECT_EQ(ReadBytes(folder_.Path("old.txt")), "");
     EXPECT_EQ(folder_.Names(), (std::set<std::string>{"old.txt"}));
 }
@@ -80,7 +77,7 @@ TEST_F(OutputFileTest, LinkStaysALinkAndItsFileGetsTheBytes)
     WriteBytes(folder_.Path("real/file.fasta"), "old");
     // A relative link, resolved from the link's own folder.
     ASSERT_EQ(::symlink("real/file.fasta", folder_.Path("link.fasta").c_str()), 0);
-    ASSERT_TRUE(seq::SaveBytes(folder_.Path("link.fasta"), ">x\r\nACGT\r\n"));
+    ASSERT_TRUE(io::SaveBytes(folder_.Path("link.fasta"), ">x\r\nACGT\r\n"));
     struct stat st {};
     ASSERT_EQ(::lstat(folder_.Path("link.fasta").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
@@ -89,7 +86,7 @@ TEST_F(OutputFileTest, LinkStaysALinkAndItsFileGetsTheBytes)
 
     // A link to a file that does not exist yet creates that file.
     ASSERT_EQ(::symlink(folder_.Path("real/later.fasta").c_str(), folder_.Path("dangling").c_str()), 0);
-    ASSERT_TRUE(seq::SaveBytes(folder_.Path("dangling"), "x\r\n"));
+    ASSERT_TRUE(io::SaveBytes(folder_.Path("dangling"), "x\r\n"));
     ASSERT_EQ(::lstat(folder_.Path("dangling").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(ReadBytes(folder_.Path("real/later.fasta")), "x\r\n");
@@ -101,7 +98,7 @@ TEST_F(OutputFileTest, DeviceIsWrittenInPlace)
     if (null.empty())
         GTEST_SKIP() << "no device node can be made here";
     std::string reason;
-    ASSERT_TRUE(seq::SaveBytes(null, "ID  a\r\n//\r\n", &reason)) << reason;
+    ASSERT_TRUE(io::SaveBytes(null, "ID  a\r\n//\r\n", &reason)) << reason;
     EXPECT_TRUE(S_ISCHR(Mode(null)));
     if (null.rfind(folder_.path(), 0) == 0) {
         EXPECT_EQ(folder_.Names(), (std::set<std::string>{"null"}));
@@ -113,7 +110,7 @@ TEST_F(OutputFileTest, PipeIsWrittenInPlace)
     ASSERT_EQ(::mkfifo(folder_.Path("pipe").c_str(), 0600), 0);
     std::string received;
     std::thread reader([&] { received = ReadBytes(folder_.Path("pipe")); });
-    const bool ok = seq::SaveBytes(folder_.Path("pipe"), ">p\r\nACGT\r\n");
+    const bool ok = io::SaveBytes(folder_.Path("pipe"), ">p\r\nACGT\r\n");
     reader.join();
     EXPECT_TRUE(ok);
     EXPECT_EQ(received, ">p\r\nACGT\r\n");
@@ -141,7 +138,7 @@ TEST_F(OutputFileTest, FailureReportsAReasonAndLeavesNoTrace)
         targets.emplace_back("device that is full", full);
     for (const auto& [what, path] : targets) {
         std::string reason;
-        EXPECT_FALSE(seq::SaveBytes(path, std::string(100000, 'A'), &reason)) << what;
+        EXPECT_FALSE(io::SaveBytes(path, std::string(100000, 'A'), &reason)) << what;
         EXPECT_FALSE(reason.empty()) << what;
         EXPECT_EQ(folder_.Names(), before) << what;
     }
@@ -149,77 +146,16 @@ TEST_F(OutputFileTest, FailureReportsAReasonAndLeavesNoTrace)
     EXPECT_EQ(folder_.Names("folder"), (std::set<std::string>{"inside"}));
 }
 
-// A write that fails half-way through a file that exists: the old file stays
-// byte for byte and the temporary file goes. The file size limit stops root too.
-TEST_F(OutputFileTest, WriteFailingHalfWayKeepsTheOldFile)
-{
-    WriteBytes(folder_.Path("old.seq"), "the old file");
-    const std::set<std::string> before = folder_.Names();
-
-    struct rlimit saved {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 64 * 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-
-    seq::OutputFile file;
-    bool opened = file.Open(folder_.Path("old.seq"));
-    seq::EntryFileWriter writer(file, 16 * 1024);
-    seq::SeqUnit big;
-    big.Sequence.assign(300000, 'C');
-    bool finished = false;
-    if (opened) {
-        writer.Add(big, seq::SaveChoice::Fasta);
-        finished = writer.Finish();
-    }
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
-
-    EXPECT_TRUE(opened);
-    EXPECT_FALSE(finished);
-    EXPECT_FALSE(writer.Ok());
-    EXPECT_FALSE(writer.Reason().empty());
-    EXPECT_EQ(ReadBytes(folder_.Path("old.seq")), "the old file");
-    EXPECT_EQ(folder_.Names(), before);
-}
-
 TEST_F(OutputFileTest, AbandonedFileLeavesTheOldOne)
 {
     WriteBytes(folder_.Path("keep.txt"), "old");
     {
-        seq::OutputFile file;
+        io::OutputFile file;
         ASSERT_TRUE(file.Open(folder_.Path("keep.txt")));
         ASSERT_TRUE(file.Write("half of the new"));
     }  // never committed
     EXPECT_EQ(ReadBytes(folder_.Path("keep.txt")), "old");
     EXPECT_EQ(folder_.Names(), (std::set<std::string>{"keep.txt"}));
-}
-
-TEST_F(OutputFileTest, EntryWriterStreamsTheSameBytesAsOneBuffer)
-{
-    seq::EntryList entries;
-    for (int i = 0; i < 20; ++i) {
-        auto e = seq::NewEntry();
-        e->Name = "e" + std::to_string(i);
-        e->FileFormat = i % 2 ? seq::FileFormat::Embl : seq::FileFormat::Fasta;
-        e->Info = {"XX", "SQ"};
-        e->Sequence.assign(static_cast<std::size_t>(i) * 37, "ACGTN"[i % 5]);
-        entries.push_back(std::move(e));
-    }
-    for (const seq::SaveChoice choice :
-         {seq::SaveChoice::Embl, seq::SaveChoice::Seq, seq::SaveChoice::Fasta, seq::SaveChoice::Source}) {
-        seq::FileTextSink whole;
-        for (const auto& e : entries)
-            seq::BuildFileText(*e, choice, whole);
-        seq::OutputFile file;
-        ASSERT_TRUE(file.Open(folder_.Path("streamed")));
-        seq::EntryFileWriter writer(file, 100);
-        for (const auto& e : entries)
-            writer.Add(*e, choice);
-        ASSERT_TRUE(writer.Finish()) << writer.Reason();
-        EXPECT_EQ(ReadBytes(folder_.Path("streamed")), whole.Buffer()) << "choice " << static_cast<int>(choice);
-    }
 }
 
 }  // namespace

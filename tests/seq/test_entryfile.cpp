@@ -1,0 +1,87 @@
+// Saving entries into a file as they are rendered: the streamed bytes are
+// those of one buffer, and a write that fails part way keeps the old file.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdint>
+#include <set>
+#include <string>
+
+#include <sys/resource.h>
+
+#include "CoreTestSupport.h"
+#include "io/OutputFile.h"
+#include "seq/EntryFile.h"
+
+namespace {
+
+using coretest::ReadBytes;
+using coretest::WriteBytes;
+
+class EntryFileTest : public ::testing::Test {
+protected:
+    coretest::TempFolder folder_;
+};
+
+// A write that fails half-way through a file that exists: the old file stays
+// byte for byte and the temporary file goes. The file size limit stops root too.
+TEST_F(EntryFileTest, WriteFailingHalfWayKeepsTheOldFile)
+{
+    WriteBytes(folder_.Path("old.seq"), "the old file");
+    const std::set<std::string> before = folder_.Names();
+
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+
+    io::OutputFile file;
+    bool opened = file.Open(folder_.Path("old.seq"));
+    seq::EntryFileWriter writer(file, 16 * 1024);
+    seq::SeqUnit big;
+    big.Sequence.assign(300000, 'C');
+    bool finished = false;
+    if (opened) {
+        writer.Add(big, seq::SaveChoice::Fasta);
+        finished = writer.Finish();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(finished);
+    EXPECT_FALSE(writer.Ok());
+    EXPECT_FALSE(writer.Reason().empty());
+    EXPECT_EQ(ReadBytes(folder_.Path("old.seq")), "the old file");
+    EXPECT_EQ(folder_.Names(), before);
+}
+
+TEST_F(EntryFileTest, EntryWriterStreamsTheSameBytesAsOneBuffer)
+{
+    seq::EntryList entries;
+    for (int i = 0; i < 20; ++i) {
+        auto e = seq::NewEntry();
+        e->Name = "e" + std::to_string(i);
+        e->FileFormat = i % 2 ? seq::FileFormat::Embl : seq::FileFormat::Fasta;
+        e->Info = {"XX", "SQ"};
+        e->Sequence.assign(static_cast<std::size_t>(i) * 37, "ACGTN"[i % 5]);
+        entries.push_back(std::move(e));
+    }
+    for (const seq::SaveChoice choice :
+         {seq::SaveChoice::Embl, seq::SaveChoice::Seq, seq::SaveChoice::Fasta, seq::SaveChoice::Source}) {
+        seq::FileTextSink whole;
+        for (const auto& e : entries)
+            seq::BuildFileText(*e, choice, whole);
+        io::OutputFile file;
+        ASSERT_TRUE(file.Open(folder_.Path("streamed")));
+        seq::EntryFileWriter writer(file, 100);
+        for (const auto& e : entries)
+            writer.Add(*e, choice);
+        ASSERT_TRUE(writer.Finish()) << writer.Reason();
+        EXPECT_EQ(ReadBytes(folder_.Path("streamed")), whole.Buffer()) << "choice " << static_cast<int>(choice);
+    }
+}
+
+}  // namespace
