@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include <unistd.h>
+
+#include "TerminalProgress.h"
 #include "seq/Convert.h"
 
 namespace cli {
@@ -143,8 +146,17 @@ int RunCommandLine(const std::vector<std::string>& args)
     std::vector<std::string> inputs;
     for (qsizetype i = 1; i < positional.size(); ++i)
         inputs.push_back(argBytes(positional[i]));
-    const bool done = seq::Convert(*choice, argBytes(positional.front()), inputs,
-                                   [](const std::string& message) { writeErr(message + "\n"); });
+    // A progress line on a terminal, never amid entries written to the same terminal.
+    const std::string output = argBytes(positional.front());
+    TerminalProgress line(output == seq::kStandardOutput && ::isatty(STDOUT_FILENO) == 1 ? -1 : STDERR_FILENO);
+    const bool done = seq::Convert(
+        *choice, output, inputs,
+        [&line](const std::string& message) {
+            line.End();
+            writeErr(message + "\n");
+        },
+        [&line](const std::string& what, std::uint64_t done, std::uint64_t total) { line.Step(what, done, total); });
+    line.End();
     return done ? ExitOk : ExitFileError;
 }
 

@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <new>
 #include <optional>
@@ -8,6 +9,7 @@
 
 #include "forms/BusyCursor.h"
 #include "forms/Text.h"
+#include "forms/WorkProgress.h"
 #include "seq/FileName.h"
 #include "seq/Letters.h"
 #include "seq/Reader.h"
@@ -17,6 +19,7 @@ TForm1* Form1 = nullptr;
 TForm1::TForm1(QWidget* parent) : forms::TForm(parent)
 {
     CreateControls();
+    CreateShortcuts();
     setAcceptDrops(true);
 
     TagId = "ID";
@@ -80,14 +83,19 @@ std::string TForm1::FileExtension(const std::string& path, std::int16_t mode)
 
 bool TForm1::LoadFile(const std::string& path, std::uint8_t formatCode)
 {
+    return loadFile(path, formatCode, {}) == seq::ReadStatus::Complete;
+}
+
+seq::ReadStatus TForm1::loadFile(const std::string& path, std::uint8_t formatCode, const seq::Progress& progress)
+{
     // The reader builds the file's entries aside; they join the lists, each
     // with the mark 1, only once room for both lists is there, so the lists
     // keep the same length whatever fails.
     // Every code is stored as given, the ones no extension yields too.
     seq::EntryList read;
-    const seq::ReadStatus status = seq::ReadFile(path, static_cast<seq::FileFormat>(formatCode), read, tags());
-    if (status == seq::ReadStatus::Failed)
-        return false;
+    const seq::ReadStatus status = seq::ReadFile(path, static_cast<seq::FileFormat>(formatCode), read, tags(), nullptr, progress);
+    if (status == seq::ReadStatus::Failed || status == seq::ReadStatus::Cancelled)
+        return status;
     try {
         auto makeRoom = [n = read.size()](auto& list) {
             const std::size_t need = list.size() + n;
@@ -97,13 +105,13 @@ bool TForm1::LoadFile(const std::string& path, std::uint8_t formatCode)
         makeRoom(Entries);
         makeRoom(Marks);
     } catch (const std::bad_alloc&) {
-        return false;
+        return seq::ReadStatus::Failed;
     }
     for (auto& entry : read) {
         Entries.push_back(std::move(entry));
         Marks.push_back(1);
     }
-    return status == seq::ReadStatus::Complete;
+    return status;
 }
 
 void TForm1::BitBtn1Click(QObject*)
@@ -117,13 +125,19 @@ void TForm1::AddFiles(const QStringList& paths)
 {
     for (const QString& p : paths) {
         const std::string path = QFile::encodeName(p).toStdString();
-        bool complete = false;
+        seq::ReadStatus status = seq::ReadStatus::Failed;
         {
             forms::BusyCursor busy;
+            forms::WorkProgress progress(this, QStringLiteral("Reading ") + QFileInfo(p).fileName(), ProgressDelay);
             const seq::FileFormat format = seq::FormatCodeForExtension(FileExtension(path, -1));
-            complete = LoadFile(path, static_cast<std::uint8_t>(format));
+            status = loadFile(path, static_cast<std::uint8_t>(format),
+                              [&](std::uint64_t done, std::uint64_t total) { return progress.Step(done, total); });
         }
-        if (!complete)
+        // A cancelled read has appended nothing and ends the command: the
+        // files after it are not read either.
+        if (status == seq::ReadStatus::Cancelled)
+            return;
+        if (status != seq::ReadStatus::Complete)
             forms::ShowMessage(QStringLiteral("Cannot read file correctly"));
         RefreshGrid();
     }

@@ -13,6 +13,8 @@
 #include "forms/TForm.h"
 #include "forms/TStringGrid.h"
 #include "forms/TStringList.h"
+#include "seq/Progress.h"
+#include "seq/Reader.h"
 #include "seq/SeqUnit.h"
 
 class QPushButton;
@@ -55,6 +57,14 @@ public:
     std::string TagXx;
     seq::EntryList Entries;
 
+    // The list has changed since the last "All" save wrote it: an entry saved
+    // in the edit window, a new entry, a deletion. Entries only added from
+    // files do not count. Closing the window asks before such work is lost.
+    bool ListChanged = false;
+    // Long work (reading, saving) shows its progress dialog only when it will
+    // take longer than this many milliseconds; shorter work shows the busy pointer.
+    int ProgressDelay = 1000;
+
     // Entries and letters.
     SeqUnit* NewEntry();
     void FreeEntry(std::unique_ptr<SeqUnit>& slot);
@@ -90,6 +100,9 @@ public:
     void Current1Click(QObject* Sender);
     void Button1Click(QObject* Sender);  // About
     void FormResize(QObject* Sender);
+    // Asked before the window closes: with unsaved changes, whether to save
+    // them all first, close without them or stay open.
+    void FormCloseQuery(QObject* Sender, bool& CanClose);
 
     // Adds files in order, each as Add file does: a file that cannot be read
     // completely gives the message; the grid shows what was read.
@@ -99,6 +112,7 @@ public:
     seq::Tags tags() const;
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     // Files dropped on the window are added as Add file adds them (Unit1Drop.cpp).
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -106,8 +120,13 @@ protected:
 
 private:
     void CreateControls();  // Unit1Layout.cpp
-    // Saves the entries that `take` accepts, as All2Click and Selected2Click do.
-    void saveEntries(bool onlyMarked);
+    void CreateShortcuts();  // Unit1Keys.cpp
+    // LoadFile with a progress hook; the status says whether the read was
+    // cancelled.
+    seq::ReadStatus loadFile(const std::string& path, std::uint8_t formatCode, const seq::Progress& progress);
+    // Saves every entry or the marked ones, as All2Click and Selected2Click
+    // do; true once the file is written.
+    bool saveEntries(bool onlyMarked);
 };
 
 extern TForm1* Form1;

@@ -25,8 +25,10 @@ void TForm1::BitBtn3Click(QObject* Sender)
     }
     if (r < 1 || static_cast<std::size_t>(r - 1) >= Entries.size())
         return;
-    if (Form2->EditEntry(Entries[static_cast<std::size_t>(r - 1)].get()))
+    if (Form2->EditEntry(Entries[static_cast<std::size_t>(r - 1)].get())) {
+        ListChanged = true;
         RefreshGrid();
+    }
 }
 
 void TForm1::StringGrid1DblClick(QObject* Sender)
@@ -47,6 +49,7 @@ void TForm1::BitBtn4Click(QObject*)
     Marks.reserve(Marks.size() + 1);
     Entries.push_back(std::move(entry));
     Marks.push_back(1);
+    ListChanged = true;
     RefreshGrid();
 }
 
@@ -61,6 +64,8 @@ void TForm1::BitBtn5Click(QObject*)
 
 void TForm1::All1Click(QObject*)
 {
+    if (!Entries.empty())
+        ListChanged = true;
     for (std::size_t i = Entries.size(); i-- > 0;)
         FreeEntry(Entries[i]);
     Entries.clear();
@@ -87,6 +92,8 @@ void TForm1::Selected1Click(QObject*)
         }
         ++kept;
     }
+    if (kept != n)
+        ListChanged = true;
     Entries.resize(kept);
     Marks.resize(kept);
     RefreshGrid();
@@ -103,6 +110,7 @@ void TForm1::Current1Click(QObject*)
     FreeEntry(Entries[static_cast<std::size_t>(i)]);
     Entries.erase(Entries.begin() + i);
     Marks.erase(Marks.begin() + i);
+    ListChanged = true;
     RefreshGrid();
 }
 

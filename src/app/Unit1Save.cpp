@@ -2,6 +2,7 @@
 #include "Unit1.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <functional>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "forms/BusyCursor.h"
+#include "forms/WorkProgress.h"
 #include "io/OutputFile.h"
 #include "seq/EntryFile.h"
 #include "seq/Writers.h"
@@ -71,23 +73,33 @@ static std::string fullSavePath(TForm1& form, const QString& path, std::int16_t 
 }
 
 // Writes what `render` puts into the writer to the path typed in the save
-// dialog, under the busy pointer; shows the message when anything fails.
-static void writeSaveFile(TForm1& form, const QString& path, std::int16_t choice,
+// dialog, `total` bytes, under the busy pointer or with the progress dialog;
+// shows the message when anything fails. A save cancelled in the progress
+// dialog leaves the old file as it was and shows nothing. True once the file
+// is written.
+static bool writeSaveFile(TForm1& form, const QString& path, std::int16_t choice, std::uint64_t total,
                           const std::function<void(seq::EntryFileWriter&)>& render)
 {
     bool ok = false;
+    bool cancelled = false;
     {
         forms::BusyCursor busy;
+        const std::string full = fullSavePath(form, path, choice);
+        forms::WorkProgress progress(&form, QStringLiteral("Saving ") + QFileInfo(QFile::decodeName(full.c_str())).fileName(),
+                                     form.ProgressDelay);
         io::OutputFile file;
-        ok = file.Open(fullSavePath(form, path, choice));
+        ok = file.Open(full);
         if (ok) {
             seq::EntryFileWriter writer(file);
+            writer.SetProgress([&](std::uint64_t done, std::uint64_t all) { return progress.Step(done, all); }, total);
             render(writer);
             ok = writer.Finish();
+            cancelled = writer.Cancelled();
         }
-    }
-    if (!ok)
+    }  // a file not committed is abandoned here
+    if (!ok && !cancelled)
         forms::ShowMessage(kCannotSave);
+    return ok;
 }
 
 void TForm1::SaveTextToFile(const forms::TStringList& text, const QString& path, std::int16_t choice)
@@ -123,18 +135,27 @@ void TForm1::Selected2Click(QObject*)
 // Renders the entries straight into the file's bytes as they go out, rather
 // than collecting a list of lines per entry and joining them first; the bytes
 // are the same. A save that fails part way leaves the old file as it was.
-void TForm1::saveEntries(bool onlyMarked)
+bool TForm1::saveEntries(bool onlyMarked)
 {
     if (!SaveDialog1->Execute(this))
-        return;
+        return false;
     const auto choice = static_cast<std::int16_t>(SaveDialog1->FilterIndex);
     const std::optional<seq::SaveChoice> typed = seq::ToSaveChoice(choice);
-    writeSaveFile(*this, SaveDialog1->FileName, choice, [&](seq::EntryFileWriter& writer) {
-        const seq::Tags lineTags = tags();
-        for (std::size_t i = 0; typed && i < Entries.size() && writer.Ok(); ++i) {
-            if (!Entries[i] || (onlyMarked && (i >= Marks.size() || Marks[i] != 1)))
-                continue;
-            writer.Add(*Entries[i], *typed, lineTags);
-        }
+    const seq::Tags lineTags = tags();
+    auto taken = [&](std::size_t i) {
+        return Entries[i] && (!onlyMarked || (i < Marks.size() && Marks[i] == 1));
+    };
+    std::uint64_t total = 0;
+    for (std::size_t i = 0; typed && i < Entries.size(); ++i)
+        if (taken(i))
+            total += seq::RenderedSize(*Entries[i], *typed, lineTags);
+    const bool saved = writeSaveFile(*this, SaveDialog1->FileName, choice, total, [&](seq::EntryFileWriter& writer) {
+        for (std::size_t i = 0; typed && i < Entries.size() && writer.Ok(); ++i)
+            if (taken(i))
+                writer.Add(*Entries[i], *typed, lineTags);
     });
+    // Only a save of every entry has written the list as it stands.
+    if (saved && !onlyMarked)
+        ListChanged = false;
+    return saved;
 }

@@ -103,17 +103,35 @@ private:
 // only at the end: so the entries can go out as they are read, one thread
 // reading and the other rendering and writing, and are let go at once; a bad
 // input still leaves the output as it was.
+// The reader's progress hook for input `i`.
+Progress readingProgress(const std::vector<std::string>& inputs, std::size_t i, const ConvertProgress& progress)
+{
+    if (!progress)
+        return {};
+    const std::string& path = inputs[i];
+    const std::size_t slash = path.rfind('/');
+    std::string what = "Reading " + (slash == std::string::npos ? path : path.substr(slash + 1));
+    if (inputs.size() > 1)
+        what += " (" + std::to_string(i + 1) + " of " + std::to_string(inputs.size()) + ")";
+    return [what, &progress](std::uint64_t done, std::uint64_t total) {
+        progress(what, done, total);
+        return true;
+    };
+}
+
 bool convertStreaming(SaveChoice choice, const std::vector<std::string>& inputs, io::OutputFile& file,
-                      const Messages& messages)
+                      const Messages& messages, const ConvertProgress& progress)
 {
     BatchQueue queue;
     std::string unreadable;
     bool readerFailed = false;
     std::thread reader([&] {
         try {
-            for (const std::string& path : inputs) {
+            for (std::size_t i = 0; i < inputs.size(); ++i) {
+                const std::string& path = inputs[i];
                 const ReadStatus status = ReadFileStreaming(
-                    path, formatOf(path), [&](EntryList& batch) { queue.Push(std::move(batch)); });
+                    path, formatOf(path), [&](EntryList& batch) { queue.Push(std::move(batch)); }, {}, nullptr,
+                    readingProgress(inputs, i, progress));
                 if (status != ReadStatus::Complete) {
                     unreadable = path;
                     readerFailed = true;
@@ -164,7 +182,7 @@ bool convertStreaming(SaveChoice choice, const std::vector<std::string>& inputs,
 }  // namespace
 
 bool Convert(SaveChoice choice, const std::string& output, const std::vector<std::string>& inputs,
-             const ConvertReport& report)
+             const ConvertReport& report, const ConvertProgress& progress)
 {
     const Messages messages(output, report);
     // A reader that has gone away is a failed write, not a silent end.
@@ -178,15 +196,16 @@ bool Convert(SaveChoice choice, const std::string& output, const std::vector<std
 
     try {
         if (opened && !file.WritesInPlace())
-            return convertStreaming(choice, inputs, file, messages);
+            return convertStreaming(choice, inputs, file, messages, progress);
 
         // Standard output, a device or a pipe takes what is written at once:
         // every input is read before anything goes out. A target that cannot
         // be opened is reported after the inputs, as when it is reached.
         EntryList entries;
-        for (const std::string& path : inputs)
-            if (ReadFile(path, formatOf(path), entries) != ReadStatus::Complete)
-                return messages.CannotRead(path);
+        for (std::size_t i = 0; i < inputs.size(); ++i)
+            if (ReadFile(inputs[i], formatOf(inputs[i]), entries, {}, nullptr, readingProgress(inputs, i, progress))
+                != ReadStatus::Complete)
+                return messages.CannotRead(inputs[i]);
         if (!opened)
             return messages.CannotSave(file.Reason());
         EntryFileWriter writer(file);

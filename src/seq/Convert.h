@@ -2,6 +2,7 @@
 // one output in one layout.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,11 @@ inline constexpr std::string_view kStandardOutput = "-";
 // Receives each message of a conversion, one call per message, without a
 // line end.
 using ConvertReport = std::function<void(const std::string& message)>;
+
+// Hears how far the reading has come: what is read ("Reading NAME (2 of 3)"),
+// the input's bytes read and its size (0 when not known). Called from the
+// reading thread; the messages come only after its last call.
+using ConvertProgress = std::function<void(const std::string& what, std::uint64_t done, std::uint64_t total)>;
 
 // Reads every input as Add file does (its format code from its extension)
 // and saves all their entries, in input order, into `output` (kStandardOutput:
@@ -34,6 +40,6 @@ using ConvertReport = std::function<void(const std::string& message)>;
 // written. Standard output, a device or a pipe takes the bytes at once: there
 // every input is read before anything goes out.
 bool Convert(SaveChoice choice, const std::string& output, const std::vector<std::string>& inputs,
-             const ConvertReport& report);
+             const ConvertReport& report, const ConvertProgress& progress = {});
 
 }  // namespace seq

@@ -1,21 +1,64 @@
 #include "seq/EntryFile.h"
 
+#include <algorithm>
+
 namespace seq {
+
+namespace {
+// Thrown through the writers when the writer stops in the middle of an entry,
+// so that the rest of a long entry is not rendered for nothing.
+struct Stopped {};
+}  // namespace
 
 EntryFileWriter::EntryFileWriter(io::OutputFile& file, std::size_t flushAt)
     : file_(file), sink_([this](std::string_view bytes) { write(bytes); }, flushAt)
 {
 }
 
+void EntryFileWriter::SetProgress(Progress progress, std::uint64_t total)
+{
+    progress_ = std::move(progress);
+    total_ = total;
+    if (progress_ && ok_ && !progress_(written_, total_)) {
+        ok_ = false;
+        cancelled_ = true;
+    }
+}
+
 void EntryFileWriter::write(std::string_view bytes)
 {
-    if (ok_ && !file_.Write(bytes))
+    if (!ok_)
+        return;
+    if (!file_.Write(bytes)) {
         ok_ = false;
+    } else {
+        written_ += bytes.size();
+        if (progress_ && !progress_(written_, std::max(total_, written_))) {
+            ok_ = false;
+            cancelled_ = true;
+        }
+    }
+    if (!ok_ && adding_)
+        throw Stopped{};
 }
 
 bool EntryFileWriter::Add(const SeqUnit& entry, SaveChoice choice, const Tags& tags)
 {
-    return BuildFileText(entry, choice, sink_, tags);
+    if (!ok_)
+        return false;
+    adding_ = true;
+    try {
+        const bool rendered = BuildFileText(entry, choice, sink_, tags);
+        adding_ = false;
+        return rendered;
+    } catch (const Stopped&) {
+        adding_ = false;
+        sink_.Buffer().clear();
+        return false;
+    } catch (...) {
+        adding_ = false;
+        throw;
+    }
 }
 
 bool EntryFileWriter::Finish()

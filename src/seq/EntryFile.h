@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "io/OutputFile.h"
+#include "seq/Progress.h"
 #include "seq/SeqUnit.h"
 #include "seq/Writers.h"
 
@@ -22,12 +23,19 @@ public:
 
     explicit EntryFileWriter(io::OutputFile& file, std::size_t flushAt = kFlushAt);
 
-    // Renders one entry for an output choice; false when no writer applies.
+    // Tells `progress` of the bytes written of `total` each time the buffer
+    // goes to the file. When it returns false the writer stops as after a
+    // failed write (even in the middle of an entry) and Cancelled() is true.
+    void SetProgress(Progress progress, std::uint64_t total);
+
+    // Renders one entry for an output choice; false when no writer applies
+    // or the writer has stopped.
     bool Add(const SeqUnit& entry, SaveChoice choice, const Tags& tags = {});
     // Where lines of a text already built go (CR LF is added to each).
     LineSink& Sink() { return sink_; }
-    // False once a write has failed.
+    // False once a write has failed or the progress hook has stopped the writer.
     bool Ok() const { return ok_; }
+    bool Cancelled() const { return cancelled_; }
     // Writes what is still buffered and commits the file.
     bool Finish();
     const std::string& Reason() const { return file_.Reason(); }
@@ -37,6 +45,11 @@ private:
 
     io::OutputFile& file_;
     bool ok_ = true;
+    bool cancelled_ = false;
+    bool adding_ = false;  // inside Add: a stop leaves the writers at once
+    Progress progress_;
+    std::uint64_t total_ = 0;
+    std::uint64_t written_ = 0;
     FileTextSink sink_;
 };
 

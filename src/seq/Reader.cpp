@@ -249,7 +249,7 @@ ReadStatus ReadText(std::string_view text, FileFormat formatCode, EntryList& out
 
 namespace {
 ReadStatus readFile(const std::string& path, FileFormat formatCode, EntryList& out, Tags tags,
-                    std::string* reason, const std::function<void(EntryList&)>* take)
+                    std::string* reason, const std::function<void(EntryList&)>* take, const Progress& progress)
 {
     auto fail = [&](int err) {
         if (reason)
@@ -286,6 +286,12 @@ ReadStatus readFile(const std::string& path, FileFormat formatCode, EntryList& o
                                  ? static_cast<std::size_t>(std::min(fileSize, kMaxHeapStep))
                                  : 0);
         std::vector<char> block(kBlock);
+        const std::uint64_t total = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
+        std::uint64_t done = 0;
+        // A stopped read goes the way of a failed one: the entries built
+        // aside are dropped with the reader.
+        if (progress && !progress(0, total))
+            return ReadStatus::Cancelled;
         for (;;) {
             const ssize_t n = ::read(fd, block.data(), block.size());
             if (n < 0) {
@@ -301,6 +307,9 @@ ReadStatus readFile(const std::string& path, FileFormat formatCode, EntryList& o
                 return ReadStatus::Failed;
             }
             heap.Grown();
+            done += static_cast<std::uint64_t>(n);
+            if (progress && !progress(done, std::max(total, done)))
+                return ReadStatus::Cancelled;
             if (take) {
                 reader.TakeFinished(out);
                 if (!out.empty()) {
@@ -322,16 +331,17 @@ ReadStatus readFile(const std::string& path, FileFormat formatCode, EntryList& o
 }  // namespace
 
 ReadStatus ReadFile(const std::string& path, FileFormat formatCode, EntryList& out, Tags tags,
-                    std::string* reason)
+                    std::string* reason, const Progress& progress)
 {
-    return readFile(path, formatCode, out, tags, reason, nullptr);
+    return readFile(path, formatCode, out, tags, reason, nullptr, progress);
 }
 
 ReadStatus ReadFileStreaming(const std::string& path, FileFormat formatCode,
-                             const std::function<void(EntryList&)>& take, Tags tags, std::string* reason)
+                             const std::function<void(EntryList&)>& take, Tags tags, std::string* reason,
+                             const Progress& progress)
 {
     EntryList batch;
-    return readFile(path, formatCode, batch, tags, reason, &take);
+    return readFile(path, formatCode, batch, tags, reason, &take, progress);
 }
 
 }  // namespace seq

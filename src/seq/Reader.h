@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "seq/Progress.h"
 #include "seq/SeqUnit.h"
 
 namespace seq {
@@ -16,6 +17,7 @@ enum class ReadStatus {
     Complete,    // every entry read; the entries were appended
     Unfinished,  // the text ends inside an EMBL-style entry; the entries read were appended
     Failed,      // the file could not be read (or is no text file); nothing was appended
+    Cancelled,   // the progress hook stopped the read; nothing was appended
 };
 
 // Walks the lines of a text fed in blocks of any size. A line ends at CR, LF
@@ -76,8 +78,9 @@ private:
 ReadStatus ReadText(std::string_view text, FileFormat formatCode, EntryList& out, Tags tags = {});
 
 // Reads the file at `path`. On Failed, `reason` (when given) says why.
+// `progress` (when given) hears of the file's bytes read of its size.
 ReadStatus ReadFile(const std::string& path, FileFormat formatCode, EntryList& out,
-                    Tags tags = {}, std::string* reason = nullptr);
+                    Tags tags = {}, std::string* reason = nullptr, const Progress& progress = {});
 
 // Reads the file at `path`, handing each batch of finished entries to
 // `take` as soon as they are read (the batch is emptied afterwards), so a
@@ -85,6 +88,6 @@ ReadStatus ReadFile(const std::string& path, FileFormat formatCode, EntryList& o
 // entries handed over before a failure are not taken back.
 ReadStatus ReadFileStreaming(const std::string& path, FileFormat formatCode,
                              const std::function<void(EntryList&)>& take, Tags tags = {},
-                             std::string* reason = nullptr);
+                             std::string* reason = nullptr, const Progress& progress = {});
 
 }  // namespace seq

@@ -1,6 +1,8 @@
 #include "seq/Writers.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 
 namespace seq {
 
@@ -36,6 +38,65 @@ void plainLetterLines(const std::string& letters, LineSink& out)
 bool isSqLine(const std::string& line, const Tags& tags)
 {
     return BeginsWith(line, tags.Sq);
+}
+
+// A line of `n` bytes with its CR LF.
+std::uint64_t lineSize(std::uint64_t n)
+{
+    return n + 2;
+}
+
+// The letter lines of the seq and FASTA layouts: 100 letters a line.
+std::uint64_t plainLettersSize(std::uint64_t letters)
+{
+    return letters + 2 * ((letters + kPlainLetters - 1) / kPlainLetters);
+}
+
+// The blanks AppendGroupByTen puts into a text of `n` letters.
+std::uint64_t groupBlanks(std::uint64_t n)
+{
+    return n == 0 ? 0 : (n - 1) / 9;
+}
+
+// The digits of the position numbers 60, 120, ... 60 * lines.
+std::uint64_t positionDigits(std::uint64_t lines)
+{
+    std::uint64_t digits = 0;
+    std::uint64_t low = 1;  // the least number of `width` digits
+    for (std::uint64_t width = 1; lines > 0; ++width) {
+        const bool last = low > UINT64_MAX / 10;
+        const std::uint64_t first = std::max<std::uint64_t>(1, (low + kEmblLetters - 1) / kEmblLetters);
+        if (first > lines)
+            break;
+        const std::uint64_t upto = last ? lines : std::min(lines, (low * 10 - 1) / kEmblLetters);
+        if (upto >= first)
+            digits += (upto - first + 1) * width;
+        if (last)
+            break;
+        low *= 10;
+    }
+    return digits;
+}
+
+std::uint64_t digitsOf(std::uint64_t n)
+{
+    std::uint64_t d = 1;
+    for (; n >= 10; n /= 10)
+        ++d;
+    return d;
+}
+
+// The letter lines of the EMBL-style layout: a margin, the letters grouped by
+// ten, a margin and the position after the line's last letter.
+std::uint64_t emblLettersSize(std::uint64_t letters)
+{
+    const std::uint64_t full = letters / kEmblLetters;
+    const std::uint64_t rest = letters % kEmblLetters;
+    const std::uint64_t lines = full + (rest ? 1 : 0);
+    std::uint64_t size = letters + lines * (2 * kMargin.size() + 2);
+    size += full * groupBlanks(kEmblLetters) + groupBlanks(rest);
+    size += positionDigits(full) + (rest ? digitsOf(letters) : 0);
+    return size;
 }
 }  // namespace
 
@@ -181,6 +242,34 @@ bool BuildFileText(const SeqUnit& entry, SaveChoice choice, LineSink& out, const
         break;
     }
     return false;
+}
+
+std::uint64_t RenderedSize(const SeqUnit& entry, SaveChoice choice, const Tags& tags)
+{
+    const std::uint64_t letters = entry.Sequence.size();
+    switch (ChooseLayout(entry, choice)) {
+    case Layout::Embl: {
+        std::uint64_t size = lineSize(tags.Id.size() + 2 + entry.Name.size());
+        if (entry.Info.empty() || !BeginsWith(entry.Info.front(), tags.Xx))
+            size += lineSize(tags.Xx.size());
+        for (const std::string& info : entry.Info)
+            size += lineSize(info.size());
+        if (entry.Info.empty() || !isSqLine(entry.Info.back(), tags))
+            size += lineSize(tags.Sq.size());
+        return size + emblLettersSize(letters) + lineSize(tags.End.size());
+    }
+    case Layout::Seq: {
+        const bool ownSq = !entry.Info.empty() && isSqLine(entry.Info.back(), tags);
+        return lineSize(tags.Id.size() + 2 + entry.Name.size())
+               + lineSize(ownSq ? entry.Info.back().size() : tags.Sq.size()) + plainLettersSize(letters)
+               + lineSize(tags.End.size());
+    }
+    case Layout::Fasta:
+        return lineSize(tags.Fasta.size() + entry.Name.size()) + plainLettersSize(letters);
+    case Layout::None:
+        break;
+    }
+    return 0;
 }
 
 }  // namespace seq

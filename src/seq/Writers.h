@@ -67,4 +67,9 @@ Layout ChooseLayout(const SeqUnit& entry, SaveChoice choice);
 // Renders an entry for an output choice; returns false when no writer applies.
 bool BuildFileText(const SeqUnit& entry, SaveChoice choice, LineSink& out, const Tags& tags = {});
 
+// The number of bytes BuildFileText gives for an entry, CR LF after each line
+// included, worked out without rendering it (so that a save can tell how far
+// it has come).
+std::uint64_t RenderedSize(const SeqUnit& entry, SaveChoice choice, const Tags& tags = {});
+
 }  // namespace seq

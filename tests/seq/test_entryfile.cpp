@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -81,6 +83,56 @@ TEST_F(EntryFileTest, EntryWriterStreamsTheSameBytesAsOneBuffer)
             writer.Add(*e, choice);
         ASSERT_TRUE(writer.Finish()) << writer.Reason();
         EXPECT_EQ(ReadBytes(folder_.Path("streamed")), whole.Buffer()) << "choice " << static_cast<int>(choice);
+    }
+}
+
+// The progress hook hears of the bytes written of the size the entries give;
+// stopping it, at the start or in the middle of a long entry, stops the
+// writer at once, and the old file stays as it was with nothing beside it.
+TEST_F(EntryFileTest, ProgressAndStop)
+{
+    seq::SeqUnit small;
+    small.Info = {"SQ"};
+    small.Sequence.assign(70, 'A');
+    seq::SeqUnit big;
+    big.Sequence.assign(300000, 'C');
+    const std::uint64_t total = seq::RenderedSize(small, seq::SaveChoice::Embl) + seq::RenderedSize(big, seq::SaveChoice::Embl);
+    for (int stopAt : {0, 3, -1}) {
+        SCOPED_TRACE("stop at call " + std::to_string(stopAt));
+        WriteBytes(folder_.Path("old.embl"), "the old file");
+        const std::set<std::string> before = folder_.Names();
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> calls;
+        io::OutputFile file;
+        ASSERT_TRUE(file.Open(folder_.Path("old.embl")));
+        seq::EntryFileWriter writer(file, 16 * 1024);
+        writer.SetProgress(
+            [&](std::uint64_t done, std::uint64_t all) {
+                calls.emplace_back(done, all);
+                return static_cast<int>(calls.size()) - 1 != stopAt;
+            },
+            total);
+        writer.Add(small, seq::SaveChoice::Embl);
+        writer.Add(big, seq::SaveChoice::Embl);
+        const bool finished = writer.Finish();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.front(), std::make_pair(std::uint64_t(0), total));
+        for (std::size_t i = 1; i < calls.size(); ++i) {
+            EXPECT_GT(calls[i].first, calls[i - 1].first);
+            EXPECT_EQ(calls[i].second, total);
+        }
+        if (stopAt < 0) {
+            EXPECT_TRUE(finished);
+            EXPECT_FALSE(writer.Cancelled());
+            EXPECT_EQ(calls.back().first, total);
+            EXPECT_EQ(ReadBytes(folder_.Path("old.embl")).size(), total);
+        } else {
+            EXPECT_FALSE(finished);
+            EXPECT_TRUE(writer.Cancelled());
+            EXPECT_EQ(calls.size(), static_cast<std::size_t>(stopAt) + 1);
+            file.Abandon();
+            EXPECT_EQ(ReadBytes(folder_.Path("old.embl")), "the old file");
+            EXPECT_EQ(folder_.Names(), before);
+        }
     }
 }
 

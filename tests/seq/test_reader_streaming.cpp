@@ -4,6 +4,8 @@
 
 #include <cctype>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "CoreTestSupport.h"
 #include "seq/Reader.h"
@@ -87,6 +89,51 @@ TEST(Streaming, HandsEntriesOverBeforeTheEnd)
               seq::ReadStatus::Complete);
     EXPECT_EQ(entries, whole.size());
     EXPECT_GT(batches, 1);
+}
+
+// The progress hook hears of the bytes read of the file's size, from 0 up to
+// the whole; stopping it at any call appends nothing, also to a list that
+// already holds entries, for a read whole and one handing entries over.
+TEST(Progress, CountsTheFileAndAStopAppendsNothing)
+{
+    const std::string text = ManyEntries();
+    coretest::TempFolder folder;
+    const std::string path = folder.Write("many.embl", text);
+    const std::uint64_t size = text.size();
+    for (int stopAt : {0, 1, 2, -1}) {
+        for (bool streaming : {false, true}) {
+            std::vector<std::pair<std::uint64_t, std::uint64_t>> calls;
+            const seq::Progress progress = [&](std::uint64_t done, std::uint64_t total) {
+                calls.emplace_back(done, total);
+                return static_cast<int>(calls.size()) - 1 != stopAt;
+            };
+            seq::EntryList out;
+            out.push_back(seq::NewEntry());
+            std::size_t handed = 0;
+            const seq::ReadStatus status =
+                streaming ? seq::ReadFileStreaming(
+                                path, seq::FileFormat::Embl, [&](seq::EntryList& batch) { handed += batch.size(); }, {},
+                                nullptr, progress)
+                          : seq::ReadFile(path, seq::FileFormat::Embl, out, {}, nullptr, progress);
+            SCOPED_TRACE("stop at call " + std::to_string(stopAt) + (streaming ? ", streaming" : ""));
+            ASSERT_FALSE(calls.empty());
+            EXPECT_EQ(calls.front(), std::make_pair(std::uint64_t(0), size));
+            for (std::size_t i = 1; i < calls.size(); ++i) {
+                EXPECT_GT(calls[i].first, calls[i - 1].first);
+                EXPECT_EQ(calls[i].second, size);
+            }
+            if (stopAt < 0) {
+                EXPECT_EQ(status, seq::ReadStatus::Complete);
+                EXPECT_EQ(calls.back().first, size);
+                EXPECT_GT(calls.size(), 2u);
+                EXPECT_GT(streaming ? handed : out.size() - 1, 0u);
+            } else {
+                EXPECT_EQ(status, seq::ReadStatus::Cancelled);
+                EXPECT_EQ(calls.size(), static_cast<std::size_t>(stopAt) + 1);
+                EXPECT_EQ(out.size(), 1u);
+            }
+        }
+    }
 }
 
 }  // namespace

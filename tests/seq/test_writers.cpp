@@ -419,6 +419,42 @@ TEST(Damaged, EntriesOfAFileCutShortSaveAndReadBackTheSame)
     }
 }
 
+// --- The size of what is rendered -----------------------------------------
+
+// A save tells how far it has come by the bytes the writers will give: the
+// size worked out beforehand must be the size rendered, for every layout,
+// line length, annotation and number width.
+TEST(RenderedSize, IsTheSizeOfTheBytesRendered)
+{
+    const std::size_t lengths[] = {0, 1, 9, 10, 11, 59, 60, 61, 99, 100, 101, 599, 600, 601, 6007};
+    const Lines infos[] = {{}, {"SQ"}, {"XX", "DE   x", "SQ   Sequence 1 BP;"}, {"DE   no header"}, {"sq"}};
+    const struct {
+        std::uint8_t type;
+        std::uint8_t format;
+    } kinds[] = {{seq::KindEmbl, seq::FormatEmbl}, {seq::KindFasta, seq::FormatFasta}, {seq::KindEmbl, seq::FormatSeq},
+                 {seq::KindFasta, seq::FormatText}, {seq::KindEmbl, seq::FormatNew}};
+    const seq::Tags odd{"IDENT", "@", "SEQ", "///", "--"};
+    for (std::size_t n : lengths)
+        for (const Lines& info : infos)
+            for (const auto& kind : kinds)
+                for (std::int16_t choice = 0; choice <= 5; ++choice)
+                    for (const seq::Tags& tags : {seq::Tags{}, odd}) {
+                        const SeqUnit e = Entry("name " + std::to_string(n), info, Letters(n), kind.type, kind.format);
+                        seq::FileTextSink out;
+                        seq::BuildFileText(e, choice, out, tags);
+                        ASSERT_EQ(seq::RenderedSize(e, choice, tags), out.Buffer().size())
+                            << n << " letters, choice " << choice << ", " << info.size() << " info lines, format "
+                            << int(kind.format);
+                    }
+    // Position numbers that pass to six and seven digits.
+    for (std::size_t n : {std::size_t(100020), std::size_t(1000020)}) {
+        const SeqUnit e = Entry("long", {"SQ"}, Letters(n));
+        seq::FileTextSink out;
+        seq::WriteEmbl(e, out);
+        EXPECT_EQ(seq::RenderedSize(e, seq::ChoiceEmbl), out.Buffer().size()) << n << " letters";
+    }
+}
+
 // --- The file text ---------------------------------------------------------
 
 TEST(FileTextSink, CrLfAfterEveryLineAndTheSameBytesWhenFlushedInPieces)
