@@ -1,5 +1,6 @@
 // The edit window's layout: one line per control.
 #include <QGroupBox>
+#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +13,22 @@ using forms::Place;
 
 namespace {
 const QColor kNavy(0x00, 0x00, 0x80);
+
+// Widens a label to its text within its parent, keeping its top.
+void fitInside(QLabel* label, QWidget* parent)
+{
+    const int frame = 2;  // the box's line on each side
+    const int need = label->fontMetrics().horizontalAdvance(label->text()) + 1;
+    QRect r = label->geometry();
+    if (need <= r.width())
+        return;
+    const int right = parent->width() - frame;
+    r.setWidth(std::min(need, right - r.left()));
+    if (r.width() < need)
+        r.moveLeft(std::max(frame, right - need));
+    r.setWidth(std::min(need, right - r.left()));
+    label->setGeometry(r);
+}
 const QColor kBlue(0x00, 0x00, 0xFF);
 const QColor kFuchsia(0xFF, 0x00, 0xFF);
 }  // namespace
@@ -32,6 +49,10 @@ void TForm2::CreateControls()
     Label5 = new QLabel(QString(), this);                         Place(Label5,    744, 304, 3,   13);
     GroupBox1 = new QGroupBox(QStringLiteral("Riziva counter"), this);   Place(GroupBox1, 592, 328, 145, 57);
     Label4 = new QLabel(QStringLiteral("Click on Sequence window"), GroupBox1);  Place(Label4, 8, 28, 129, 13);
+    // The substitute face sets the caption wider than the designed 129
+    // pixels: the label takes the room up to the box's right edge, and moves
+    // left into the margin only as far as the caption still needs.
+    fitInside(Label4, GroupBox1);
     Button1 = new QPushButton(QStringLiteral("Save"), this);      Place(Button1,   824, 328, 75,  25);
     Button2 = new QPushButton(QStringLiteral("Cancel"), this);    Place(Button2,   824, 360, 75,  25);
 

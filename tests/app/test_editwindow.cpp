@@ -181,8 +181,22 @@ void TestEditWindow::layout()
     QFETCH(QColor, colour);
     auto* control = Form2->findChild<QWidget*>(name);
     QVERIFY(control);
-    QCOMPARE(control->geometry(), geometry);
     QCOMPARE(control->parentWidget(), name == "Label4" ? static_cast<QWidget*>(Form2->GroupBox1) : Form2);
+    if (name == "Label4") {
+        // The counter's caption is shown whole inside its box in whatever
+        // face stands in for the designed one: at least the designed place,
+        // wider (and further left) only as the caption needs.
+        const QRect g = control->geometry();
+        const int need = control->fontMetrics().horizontalAdvance(kClickHint);
+        QCOMPARE(g.top(), geometry.top());
+        QCOMPARE(g.height(), geometry.height());
+        QVERIFY(g.width() >= geometry.width());
+        QVERIFY(g.left() >= 2 && g.left() <= geometry.left());
+        QVERIFY(g.right() < Form2->GroupBox1->width() - 1);
+        QVERIFY(g.width() >= need);
+    } else {
+        QCOMPARE(control->geometry(), geometry);
+    }
     QCOMPARE(control->font().family(), name == "Memo1" ? QStringLiteral("Lucida Console") : QStringLiteral("MS Sans Serif"));
     QCOMPARE(control->font().pixelSize(), name == "Memo1" ? 13 : 11);
     if (auto* label = qobject_cast<QLabel*>(control)) {
