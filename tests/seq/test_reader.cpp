@@ -22,6 +22,7 @@ const char* StatusName(ReadStatus s)
     case ReadStatus::Complete: return "Complete";
     case ReadStatus::Unfinished: return "Unfinished";
     case ReadStatus::Failed: return "Failed";
+    case ReadStatus::Cancelled: return "Cancelled";
     }
     return "?";
 }

@@ -428,22 +428,26 @@ TEST(RenderedSize, IsTheSizeOfTheBytesRendered)
 {
     const std::size_t lengths[] = {0, 1, 9, 10, 11, 59, 60, 61, 99, 100, 101, 599, 600, 601, 6007};
     const Lines infos[] = {{}, {"SQ"}, {"XX", "DE   x", "SQ   Sequence 1 BP;"}, {"DE   no header"}, {"sq"}};
+    using seq::FileFormat;
+    using seq::Kind;
     const struct {
-        std::uint8_t type;
-        std::uint8_t format;
-    } kinds[] = {{seq::KindEmbl, seq::FormatEmbl}, {seq::KindFasta, seq::FormatFasta}, {seq::KindEmbl, seq::FormatSeq},
-                 {seq::KindFasta, seq::FormatText}, {seq::KindEmbl, seq::FormatNew}};
+        Kind type;
+        FileFormat format;
+    } kinds[] = {{Kind::Embl, FileFormat::Embl}, {Kind::Fasta, FileFormat::Fasta}, {Kind::Embl, FileFormat::Seq},
+                 {Kind::Fasta, FileFormat::Text}, {Kind::Embl, FileFormat::New}};
     const seq::Tags odd{"IDENT", "@", "SEQ", "///", "--"};
     for (std::size_t n : lengths)
         for (const Lines& info : infos)
             for (const auto& kind : kinds)
-                for (std::int16_t choice = 0; choice <= 5; ++choice)
+                for (seq::SaveChoice choice : {seq::SaveChoice::Embl, seq::SaveChoice::Seq, seq::SaveChoice::Fasta,
+                                               seq::SaveChoice::Source})
                     for (const seq::Tags& tags : {seq::Tags{}, odd}) {
                         const SeqUnit e = Entry("name " + std::to_string(n), info, Letters(n), kind.type, kind.format);
                         seq::FileTextSink out;
                         seq::BuildFileText(e, choice, out, tags);
                         ASSERT_EQ(seq::RenderedSize(e, choice, tags), out.Buffer().size())
-                            << n << " letters, choice " << choice << ", " << info.size() << " info lines, format "
+                            << n << " letters, choice " << static_cast<int>(choice) << ", " << info.size()
+                            << " info lines, format "
                             << int(kind.format);
                     }
     // Position numbers that pass to six and seven digits.
@@ -451,7 +455,7 @@ TEST(RenderedSize, IsTheSizeOfTheBytesRendered)
         const SeqUnit e = Entry("long", {"SQ"}, Letters(n));
         seq::FileTextSink out;
         seq::WriteEmbl(e, out);
-        EXPECT_EQ(seq::RenderedSize(e, seq::ChoiceEmbl), out.Buffer().size()) << n << " letters";
+        EXPECT_EQ(seq::RenderedSize(e, seq::SaveChoice::Embl), out.Buffer().size()) << n << " letters";
     }
 }
 
