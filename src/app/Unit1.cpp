@@ -120,7 +120,8 @@ void TForm1::AddFiles(const QStringList& paths)
         bool complete = false;
         {
             forms::BusyCursor busy;
-            const seq::FileFormat format = seq::FormatCodeForExtension(FileExtension(path, -1));
+            // The extension of the name without a final ".gz" gives the code.
+            const seq::FileFormat format = seq::FormatCodeForPath(path);
             complete = LoadFile(path, static_cast<std::uint8_t>(format));
         }
         if (!complete)

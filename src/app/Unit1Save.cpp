@@ -11,6 +11,7 @@
 #include "forms/BusyCursor.h"
 #include "io/OutputFile.h"
 #include "seq/EntryFile.h"
+#include "seq/FileName.h"
 #include "seq/Writers.h"
 
 namespace {
@@ -71,7 +72,8 @@ static std::string fullSavePath(TForm1& form, const QString& path, std::int16_t 
 }
 
 // Writes what `render` puts into the writer to the path typed in the save
-// dialog, under the busy pointer; shows the message when anything fails.
+// dialog, under the busy pointer; shows the message when anything fails. A
+// full path ending in ".gz" is written compressed.
 static void writeSaveFile(TForm1& form, const QString& path, std::int16_t choice,
                           const std::function<void(seq::EntryFileWriter&)>& render)
 {
@@ -79,9 +81,10 @@ static void writeSaveFile(TForm1& form, const QString& path, std::int16_t choice
     {
         forms::BusyCursor busy;
         io::OutputFile file;
-        ok = file.Open(fullSavePath(form, path, choice));
+        const std::string full = fullSavePath(form, path, choice);
+        ok = file.Open(full);
         if (ok) {
-            seq::EntryFileWriter writer(file);
+            seq::EntryFileWriter writer(file, seq::EndsWithGz(full) ? io::Compression::Gzip : io::Compression::None);
             render(writer);
             ok = writer.Finish();
         }

@@ -3,9 +3,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "io/Gzip.h"
 #include "io/OutputFile.h"
 #include "seq/SeqUnit.h"
 #include "seq/Writers.h"
@@ -15,12 +17,14 @@ namespace seq {
 // Renders lines into a buffer that goes to an open io::OutputFile every few
 // megabytes, so a large save holds no copy of the whole file in memory. Once a
 // write has failed, later lines are dropped and Finish reports the failure;
-// the old file stays as it was (see io::OutputFile).
+// the old file stays as it was (see io::OutputFile). With Compression::Gzip
+// the bytes are compressed on their way to the file.
 class EntryFileWriter {
 public:
     static constexpr std::size_t kFlushAt = std::size_t(4) << 20;
 
     explicit EntryFileWriter(io::OutputFile& file, std::size_t flushAt = kFlushAt);
+    EntryFileWriter(io::OutputFile& file, io::Compression compression, std::size_t flushAt = kFlushAt);
 
     // Renders one entry for an output choice; false when no writer applies.
     bool Add(const SeqUnit& entry, SaveChoice choice, const Tags& tags = {});
@@ -28,9 +32,10 @@ public:
     LineSink& Sink() { return sink_; }
     // False once a write has failed.
     bool Ok() const { return ok_; }
-    // Writes what is still buffered and commits the file.
+    // Writes what is still buffered (and the end of the compressed stream)
+    // and commits the file; on failure the file is abandoned.
     bool Finish();
-    const std::string& Reason() const { return file_.Reason(); }
+    const std::string& Reason() const;
 
 private:
     void write(std::string_view bytes);
@@ -38,6 +43,7 @@ private:
     io::OutputFile& file_;
     bool ok_ = true;
     FileTextSink sink_;
+    std::unique_ptr<io::GzipWriter> gzip_;
 };
 
 }  // namespace seq
