@@ -72,7 +72,7 @@ private slots:
         });
         QVERIFY(DropUrls({QUrl::fromLocalFile(good), QUrl::fromLocalFile(bad), QUrl::fromLocalFile(after)}));
         QVERIFY(hook.waitRan());
-        QTRY_COMPARE(Names(), (QStringList{"packed", "after"}));
+        QTRY_COMPARE(apptest::ListedNames(), (QStringList{"packed", "after"}));
         QCOMPARE(message, QStringLiteral("Cannot read file correctly"));
         QCOMPARE(int(Form1->Entries[0]->FileFormat), 1);
         QCOMPARE(Form1->Entries[0]->Sequence, std::string("ACGT"));
