@@ -316,7 +316,8 @@ private slots:
 
         // Read back through "Add file"'s reader, the entries come again.
         seq::EntryList back;
-        QCOMPARE(seq::ReadFile(QFile::encodeName(folder_.Path(written)).toStdString(), 4, back), seq::ReadStatus::Complete);
+        QCOMPARE(seq::ReadFile(QFile::encodeName(folder_.Path(written)).toStdString(), seq::FileFormat::Text, back),
+                 seq::ReadStatus::Complete);
         QCOMPARE(back.size(), std::size_t(3));
     }
 

@@ -56,8 +56,8 @@ seq::EntryList Entries(std::size_t letters)
     for (int i = 0; i < 6; ++i) {
         auto e = seq::NewEntry();
         e->Name = "e" + std::to_string(i);
-        e->Type = i % 2 ? seq::KindEmbl : seq::KindFasta;
-        e->FileFormat = i % 2 ? seq::FormatEmbl : seq::FormatFasta;
+        e->Type = i % 2 ? seq::Kind::Embl : seq::Kind::Fasta;
+        e->FileFormat = i % 2 ? seq::FileFormat::Embl : seq::FileFormat::Fasta;
         e->Info = {"XX", "SQ"};
         for (std::size_t k = 0; k < letters; ++k) {
             x = x * 1103515245u + 12345u;
@@ -74,7 +74,8 @@ TEST_F(GzipSave, UnpacksToThePlainBytes)
 {
     for (std::size_t letters : {std::size_t(0), std::size_t(25), std::size_t(300000)}) {
         const seq::EntryList entries = Entries(letters);
-        for (std::int16_t choice = 1; choice <= 4; ++choice) {
+        for (const seq::SaveChoice choice :
+             {seq::SaveChoice::Embl, seq::SaveChoice::Seq, seq::SaveChoice::Fasta, seq::SaveChoice::Source}) {
             seq::FileTextSink plain;
             for (const auto& e : entries)
                 seq::BuildFileText(*e, choice, plain);
@@ -88,7 +89,7 @@ TEST_F(GzipSave, UnpacksToThePlainBytes)
             const std::string packed = Read(Path("out.fasta.gz"));
             ASSERT_GE(packed.size(), 2u);
             EXPECT_EQ(packed.substr(0, 2), "\x1f\x8b");
-            EXPECT_EQ(gzfix::Gunzip(packed), plain.Buffer()) << letters << " letters, choice " << choice;
+            EXPECT_EQ(gzfix::Gunzip(packed), plain.Buffer()) << letters << " letters, choice " << static_cast<int>(choice);
             EXPECT_EQ(Names(), (std::set<std::string>{"out.fasta.gz"}));
         }
     }
@@ -116,7 +117,7 @@ TEST_F(GzipSave, FailingHalfWayKeepsTheOldFile)
     if (opened) {
         seq::EntryFileWriter writer(file, io::Compression::Gzip, 16 * 1024);
         for (const auto& e : entries)
-            writer.Add(*e, seq::ChoiceEmbl);
+            writer.Add(*e, seq::SaveChoice::Embl);
         finished = writer.Finish();
         reason = writer.Reason();
     }

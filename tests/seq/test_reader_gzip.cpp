@@ -65,7 +65,7 @@ TEST_P(GzFiles, ReadsWhatItHoldsOrFailsWithTheReason)
         seq::EntryList entries;
         entries.push_back(seq::NewEntry());  // listed before: stays first
         std::string reason;
-        const std::uint8_t code = seq::FormatCodeForPath(path);
+        const seq::FileFormat code = seq::FormatCodeForPath(path);
         seq::ReadStatus status;
         if (streaming) {
             seq::EntryList taken;
@@ -87,7 +87,7 @@ TEST_P(GzFiles, ReadsWhatItHoldsOrFailsWithTheReason)
         EXPECT_EQ(Names(entries, 1), c.entries) << (streaming ? "streaming" : "whole");
         if (c.format != 0) {
             for (std::size_t i = 1; i < entries.size(); ++i)
-                EXPECT_EQ(entries[i]->FileFormat, c.format) << c.name;
+                EXPECT_EQ(static_cast<int>(entries[i]->FileFormat), c.format) << c.name;
         }
     }
 }
@@ -164,7 +164,7 @@ TEST(GzBig, SameAsPlain)
 
     seq::EntryList a;
     seq::EntryList b;
-    ASSERT_EQ(seq::ReadFile(plain, 2, a), seq::ReadStatus::Complete);
+    ASSERT_EQ(seq::ReadFile(plain, seq::FileFormat::Fasta, a), seq::ReadStatus::Complete);
     ASSERT_EQ(seq::ReadFile(packed, seq::FormatCodeForPath(packed), b), seq::ReadStatus::Complete);
     ASSERT_EQ(a.size(), 2u);
     ASSERT_EQ(b.size(), 2u);
