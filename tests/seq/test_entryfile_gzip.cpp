@@ -14,7 +14,7 @@
 
 #include "GzipFixtures.h"
 #include "seq/EntryFile.h"
-#include "seq/OutputFile.h"
+#include "io/OutputFile.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ TEST_F(GzipSave, UnpacksToThePlainBytes)
             for (const auto& e : entries)
                 seq::BuildFileText(*e, choice, plain);
             std::ofstream(Path("out.fasta.gz"), std::ios::binary) << "the old file";
-            seq::OutputFile file;
+            io::OutputFile file;
             ASSERT_TRUE(file.Open(Path("out.fasta.gz")));
             seq::EntryFileWriter writer(file, io::Compression::Gzip, 64 * 1024);
             for (const auto& e : entries)
@@ -110,7 +110,7 @@ TEST_F(GzipSave, FailingHalfWayKeepsTheOldFile)
     small.rlim_cur = 64 * 1024;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
 
-    seq::OutputFile file;
+    io::OutputFile file;
     const bool opened = file.Open(Path("old.embl.gz"));
     bool finished = false;
     std::string reason;
