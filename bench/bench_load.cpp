@@ -1,6 +1,7 @@
 // Load only: reads every entry of each file as "Add file" does (the core's
 // reader), holds them all, and writes nothing. Prints the number of entries
 // and of letters so the harness can check them against the peers' counts.
+// A compressed FILE is read as "Add file" reads it, through the decompressor.
 //
 //   bench_load FILE...
 //   bench_load --touch MB   (how long first touching MB of fresh memory takes,
@@ -57,8 +58,7 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const std::string path = argv[i];
         std::string reason;
-        const auto status = seq::ReadFile(path, seq::FormatCodeForExtension(seq::ExtensionOf(path)),
-                                          entries, {}, &reason);
+        const auto status = seq::ReadFile(path, seq::FormatCodeForPath(path), entries, {}, &reason);
         if (status != seq::ReadStatus::Complete) {
             std::fprintf(stderr, "bench_load: cannot read %s completely: %s\n", path.c_str(), reason.c_str());
             return 1;

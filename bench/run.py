@@ -128,6 +128,9 @@ def check_file(path):
 
 
 def reference(path):
+    # A compressed input holds what the file it was made from holds.
+    if path.endswith(".gz"):
+        path = path[:-3]
     if path not in _reference:
         _reference[path] = check_file(path)
     return _reference[path]
@@ -198,6 +201,20 @@ def bio(mode, output=True, check="letters"):
 
 
 LOAD_COUNT = r"entries (\d+) letters (\d+)"
+LOAD_UNCOMPRESSED = "vantrel load, uncompressed"
+
+
+def gzipped(path):
+    """Makes PATH.gz with gzip's default level once (again when PATH is newer)."""
+    gz = path + ".gz"
+    if os.path.exists(gz) and os.path.getmtime(gz) >= os.path.getmtime(path):
+        return gz
+    log("compressing %s" % rel(path))
+    tmp = gz + ".part"
+    with open(tmp, "wb") as out:
+        sh(["gzip", "-c", path], stdout=out)
+    os.replace(tmp, gz)
+    return gz
 
 
 def jobs_for(folder):
@@ -218,6 +235,18 @@ def jobs_for(folder):
                          "seqcount -auto -sequence IN -outfile OUT", check=counts_check(r"^(\d+)\s*$")),
                     bio("parse-fasta", output=False, check=counts_check(LOAD_COUNT)),
                     bio("parse-simple", output=False, check=counts_check(LOAD_COUNT))]),
+        # big.fasta compressed by gzip (made by gzipped()), loaded; zcat alone
+        # and the uncompressed load are what its time is judged against.
+        dict(id="load-gz", title="Load only, big.fasta.gz", input=big_fasta + ".gz", ext="txt", growth=False,
+             memory=False,
+             tools=[Tool("vantrel load", lambda i, o: [os.path.join(BENCH_BIN, "bench_load"), i],
+                         "build-bench/bench/bench_load IN", check=counts_check(LOAD_COUNT),
+                         vantrel=True, output=False),
+                    Tool("zcat", lambda i, o: ["sh", "-c", 'zcat "$0" > /dev/null', i], "zcat IN > /dev/null",
+                         check=lambda stdout, out, ref: None, output=False),
+                    Tool(LOAD_UNCOMPRESSED, lambda i, o: [os.path.join(BENCH_BIN, "bench_load"), i[:-3]],
+                         "build-bench/bench/bench_load big.fasta", check=counts_check(LOAD_COUNT),
+                         output=False)]),
         dict(id="genome-fasta", title="FASTA to FASTA, genome.fasta", input=genome, ext="fasta",
              tools=[vantrel_convert("fasta"), SEQKIT_W100, SEQRET_FASTA, bio("fasta-fasta"), CAT]),
         dict(id="genome-embl", title="FASTA to EMBL, genome.fasta", input=genome, ext="embl",
@@ -472,6 +501,8 @@ def fmt_r(x):
 #   time       Vantrel's median wall time within `limit` x the peer's, same job
 #   memory     Vantrel's peak within `limit` x the input, for `job`, or for
 #              every job but `except` when `job` is "*" (label: "%s" is the title)
+#   sum        Vantrel's median wall time within `limit` x the sum of the
+#              peers' times, each weighted (`terms`: peer, factor), same job
 #   growth     each growth row: s/100MB at the last scale within `limit` x the first
 #   window     a window measure under `limit` ms; a measure in variants
 #              ("Save, edited text") holds when its slowest does
@@ -484,6 +515,8 @@ TARGETS = [
          label="Load only, big.fasta: at most the time of seqkit stats"),
     dict(kind="memory", job="load-big", limit=1.2, label="Load only, big.fasta: peak memory at most 1.2 x the file"),
     dict(kind="memory", job="*", exclude="load-big", limit=1.5, label="%s: peak memory at most 1.5 x the input"),
+    dict(kind="sum", job="load-gz", terms=[("zcat", 1.3), (LOAD_UNCOMPRESSED, 1.0)], limit=1.0,
+         label="Load only, big.fasta.gz: at most 1.3 x zcat + the uncompressed load"),
     dict(kind="time", job="genome-fasta", peer="seqkit seq -w 100", limit=0.5,
          label="FASTA to FASTA, genome.fasta: at most 0.5 x seqkit"),
     dict(kind="time", job="genome-embl", peer="seqkit seq -w 100", limit=0.5,
@@ -554,7 +587,7 @@ def parse_args():
     ap.add_argument("--quick", action="store_true", help="data at a fifth of the size; results to bench/data/")
     ap.add_argument("--runs", type=int, default=5,
                     help="timed runs of each tool per job (default 5; Biopython at most %d)" % SLOW_RUNS)
-    ap.add_argument("--only", default="", help="comma-separated job ids (fasta-big,load-big,genome-fasta,"
+    ap.add_argument("--only", default="", help="comma-separated job ids (fasta-big,load-big,load-gz,genome-fasta,"
                                               "genome-embl,embl-embl,embl-fasta,growth,windows)")
     ap.add_argument("--no-profile", action="store_true", help="no perf profile for a missed target")
     ap.add_argument("--no-build", action="store_true", help="use the binaries already built")
@@ -597,6 +630,8 @@ def prepare(run):
     run.have_edit = os.path.exists(os.path.join(HERE, "bench_edit.cpp")) and \
         os.path.exists(os.path.join(BENCH_BIN, "bench_edit"))
     run.folder = data_dir(run.base, run.main_files)
+    if run.wanted("load-gz"):
+        gzipped(os.path.join(run.folder, "big.fasta"))
     run.growth_folders = {s: (run.folder if s == run.base else data_dir(s, ["big.fasta", "big.embl", "genome.fasta"]))
                           for s in run.growth_scales}
     shutil.rmtree(run.out_dir, ignore_errors=True)
@@ -622,6 +657,8 @@ def run_growth(run):
         return
     log("growth")
     for template in jobs_for(run.folder):
+        if not template.get("growth", True):
+            continue
         vt = template["tools"][0]
         rows = {}
         rounds = [False] + [True] * run.runs
@@ -674,7 +711,8 @@ def judge(target, run):
         return [(label, "%s x" % fmt_r(q), q is not None and q <= limit, target["job"])]
     if kind == "memory":
         if target["job"] == "*":
-            jobs = [(job, res) for job, res in run.job_results if job["id"] != target["exclude"]]
+            jobs = [(job, res) for job, res in run.job_results
+                if job["id"] != target["exclude"] and job.get("memory", True)]
         else:
             jobs = [byid[target["job"]]] if target["job"] in byid else []
         rows = []
@@ -684,6 +722,15 @@ def judge(target, run):
             rows.append((label % job["title"] if target["job"] == "*" else label, "%s x" % fmt_r(q),
                          q is not None and q <= limit, None))
         return rows
+    if kind == "sum":
+        if target["job"] not in byid:
+            return []
+        job, res = byid[target["job"]]
+        walls = [res[peer]["wall"] if peer in res else None for peer, _ in target["terms"]]
+        bound = None if None in walls else sum(w * f for w, (_, f) in zip(walls, target["terms"]))
+        q = ratio(vt_of(res)["wall"], bound)
+        shown = "%s x the sum (%s s against %s s)" % (fmt_r(q), fmt_s(vt_of(res)["wall"]), fmt_s(bound))
+        return [(label, shown, q is not None and q <= limit, target["job"])]
     if kind == "growth":
         first, last = run.growth_scales[0], run.growth_scales[-1]
         rows = []

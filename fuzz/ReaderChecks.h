@@ -15,6 +15,11 @@
 //    was read back gives the same bytes again;
 //  - a whole file of one layout reads back to all its entries, in order;
 //  - GroupByTen agrees with the growing-length loop done the slow way.
+// Text that begins with the gzip signature (1f 8b) goes first through the
+// file reader's decoder, fed in blocks of sizes from the seed and, apart,
+// whole: both give the same verdict and the same text, a bad one gives the
+// reason and, through the reader, appends nothing; a good one then takes
+// every check above as the text it holds.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "io/Gzip.h"
 #include "seq/Letters.h"
 #include "seq/Reader.h"
 #include "seq/SeqUnit.h"
@@ -302,15 +308,9 @@ inline seq::ReadStatus ReadInBlocks(std::string_view text, seq::FileFormat code,
     return reader.Finish(out);
 }
 
-// Runs every check on one input. Returns an empty string, or what went wrong.
-inline std::string CheckInput(const std::uint8_t* data, std::size_t size)
+// Runs every check on one text.
+inline std::string CheckText(std::string_view text, seq::FileFormat code, std::uint8_t seed)
 {
-    if (size < 2)
-        return {};
-    const auto code = static_cast<seq::FileFormat>(data[0] & 7);
-    const std::uint8_t seed = data[1];
-    const std::string_view text(reinterpret_cast<const char*>(data + 2), size - 2);
-
     // Entries already listed stay, whatever the file holds.
     seq::EntryList whole;
     whole.push_back(seq::NewEntry());
@@ -355,6 +355,114 @@ inline std::string CheckInput(const std::uint8_t* data, std::size_t size)
             return "GroupByTen of " + std::to_string(letters.size()) + " letters differs from the slow loop";
     }
     return {};
+}
+
+// Text a compressed input may unpack to before the checks give up on it: a
+// few kilobytes can hold gigabytes.
+constexpr std::size_t kMaxUnpacked = std::size_t(1) << 20;
+
+struct Unpacked {
+    bool ok = false;
+    bool tooBig = false;
+    std::string text;
+    std::string reason;
+};
+
+// The decoder fed `bytes` in blocks from `seed` (0: whole), its output in
+// blocks of `outBlock` bytes going to `reader` as well when one is given.
+inline Unpacked Unpack(std::string_view bytes, std::uint8_t seed, std::size_t outBlock, seq::Reader* reader)
+{
+    Unpacked u;
+    bool zero = false;
+    io::InputDecoder decoder(
+        [&](const char* data, std::size_t size) {
+            if (u.text.size() + size > kMaxUnpacked) {
+                u.tooBig = true;
+                return false;
+            }
+            u.text.append(data, size);
+            if (reader && !reader->Feed(data, size)) {
+                zero = true;
+                return false;
+            }
+            return true;
+        },
+        outBlock);
+    bool ok = true;
+    std::uint32_t state = seed * 2654435761u + 7;
+    std::size_t pos = 0;
+    while (ok && pos < bytes.size()) {
+        std::size_t n = bytes.size() - pos;
+        if (seed != 0) {
+            state = state * 1103515245u + 12345u;
+            n = std::min<std::size_t>(n, (state >> 16) % 64 + 1);
+        }
+        ok = decoder.Feed(bytes.data() + pos, n);
+        pos += n;
+    }
+    u.ok = ok && decoder.Finish();
+    u.reason = zero ? "zero byte" : decoder.Reason();
+    return u;
+}
+
+inline std::string CheckCompressed(std::string_view bytes, seq::FileFormat code, std::uint8_t seed)
+{
+    const Unpacked whole = Unpack(bytes, 0, std::size_t(1) << 16, nullptr);
+    if (whole.tooBig)
+        return {};
+    if (!whole.ok && whole.reason.empty())
+        return "a bad compressed input gives no reason";
+    if (whole.ok && !whole.reason.empty())
+        return "a good compressed input gives a reason";
+
+    seq::Reader reader(code);
+    const Unpacked pieces = Unpack(bytes, static_cast<std::uint8_t>(seed | 1), seed % 7 + 1, &reader);
+    seq::EntryList listed;
+    listed.push_back(seq::NewEntry());
+    const seq::ReadStatus status = reader.Finish(listed);
+    if (pieces.reason == "zero byte") {
+        if (whole.ok && whole.text.find('\0') == std::string::npos)
+            return "the reader saw a zero byte that the text does not hold";
+        if (status != seq::ReadStatus::Failed || listed.size() != 1)
+            return "a text with a zero byte did not fail";
+        return {};
+    }
+    if (pieces.ok != whole.ok)
+        return "unpacking in blocks gives another verdict";
+    if (pieces.reason != whole.reason)
+        return "unpacking in blocks gives another reason";
+    if (!whole.ok) {
+        // What came out before the fault: one is the start of the other.
+        const std::string& shorter = pieces.text.size() < whole.text.size() ? pieces.text : whole.text;
+        const std::string& longer = pieces.text.size() < whole.text.size() ? whole.text : pieces.text;
+        if (longer.compare(0, shorter.size(), shorter) != 0)
+            return "unpacking in blocks gives another text before the fault";
+        return {};
+    }
+    if (pieces.text != whole.text)
+        return "unpacking in blocks gives another text";
+    // The reader fed as the file reader feeds it gives what the text gives.
+    listed.erase(listed.begin());
+    seq::EntryList direct;
+    if (seq::ReadText(whole.text, code, direct) != status)
+        return "the unpacked text read as it came gives another status";
+    std::string err = CompareLists(listed, direct, "unpacked text read as it came");
+    if (!err.empty())
+        return err;
+    return CheckText(whole.text, code, seed);
+}
+
+// Runs every check on one input.
+inline std::string CheckInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 2)
+        return {};
+    const auto code = static_cast<seq::FileFormat>(data[0] & 7);
+    const std::uint8_t seed = data[1];
+    const std::string_view text(reinterpret_cast<const char*>(data + 2), size - 2);
+    if (io::HasGzipSignature(text))
+        return CheckCompressed(text, code, seed);
+    return CheckText(text, code, seed);
 }
 
 }  // namespace fuzzcheck

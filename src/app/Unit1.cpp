@@ -129,7 +129,8 @@ void TForm1::AddFiles(const QStringList& paths)
         {
             forms::BusyCursor busy;
             forms::WorkProgress progress(this, QStringLiteral("Reading ") + QFileInfo(p).fileName(), ProgressDelay);
-            const seq::FileFormat format = seq::FormatCodeForExtension(FileExtension(path, -1));
+            // The extension of the name without a final ".gz" gives the code.
+            const seq::FileFormat format = seq::FormatCodeForPath(path);
             status = loadFile(path, static_cast<std::uint8_t>(format),
                               [&](std::uint64_t done, std::uint64_t total) { return progress.Step(done, total); });
         }

@@ -13,6 +13,7 @@
 #include "forms/WorkProgress.h"
 #include "io/OutputFile.h"
 #include "seq/EntryFile.h"
+#include "seq/FileName.h"
 #include "seq/Writers.h"
 
 namespace {
@@ -74,9 +75,9 @@ static std::string fullSavePath(TForm1& form, const QString& path, std::int16_t 
 
 // Writes what `render` puts into the writer to the path typed in the save
 // dialog, `total` bytes, under the busy pointer or with the progress dialog;
-// shows the message when anything fails. A save cancelled in the progress
-// dialog leaves the old file as it was and shows nothing. True once the file
-// is written.
+// shows the message when anything fails. A full path ending in ".gz" is
+// written compressed. A save cancelled in the progress dialog leaves the old
+// file as it was and shows nothing. True once the file is written.
 static bool writeSaveFile(TForm1& form, const QString& path, std::int16_t choice, std::uint64_t total,
                           const std::function<void(seq::EntryFileWriter&)>& render)
 {
@@ -90,7 +91,7 @@ static bool writeSaveFile(TForm1& form, const QString& path, std::int16_t choice
         io::OutputFile file;
         ok = file.Open(full);
         if (ok) {
-            seq::EntryFileWriter writer(file);
+            seq::EntryFileWriter writer(file, seq::EndsWithGz(full) ? io::Compression::Gzip : io::Compression::None);
             writer.SetProgress([&](std::uint64_t done, std::uint64_t all) { return progress.Step(done, all); }, total);
             render(writer);
             ok = writer.Finish();

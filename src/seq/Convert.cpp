@@ -22,16 +22,24 @@ namespace {
 
 FileFormat formatOf(const std::string& path)
 {
-    return FormatCodeForExtension(ExtensionOf(path));
+    return FormatCodeForPath(path);
+}
+
+// A name ending in ".gz" is written compressed; standard output never is.
+io::Compression compressionFor(const std::string& output)
+{
+    return output != kStandardOutput && EndsWithGz(output) ? io::Compression::Gzip : io::Compression::None;
 }
 
 class Messages {
 public:
     Messages(const std::string& output, const ConvertReport& report) : output_(output), report_(report) {}
 
-    bool CannotRead(const std::string& path) const
+    // The reason follows the path when the reader gave one (a file that ends
+    // inside an entry has none).
+    bool CannotRead(const std::string& path, const std::string& reason) const
     {
-        say("Cannot read file correctly: " + path);
+        say("Cannot read file correctly: " + path + (reason.empty() ? "" : ": " + reason));
         return false;
     }
     bool CannotSave(const std::string& reason) const
@@ -120,18 +128,19 @@ Progress readingProgress(const std::vector<std::string>& inputs, std::size_t i, 
 }
 
 bool convertStreaming(SaveChoice choice, const std::vector<std::string>& inputs, io::OutputFile& file,
-                      const Messages& messages, const ConvertProgress& progress)
+                      io::Compression compression, const Messages& messages, const ConvertProgress& progress)
 {
     BatchQueue queue;
     std::string unreadable;
+    std::string unreadableWhy;
     bool readerFailed = false;
     std::thread reader([&] {
         try {
             for (std::size_t i = 0; i < inputs.size(); ++i) {
                 const std::string& path = inputs[i];
                 const ReadStatus status = ReadFileStreaming(
-                    path, formatOf(path), [&](EntryList& batch) { queue.Push(std::move(batch)); }, {}, nullptr,
-                    readingProgress(inputs, i, progress));
+                    path, formatOf(path), [&](EntryList& batch) { queue.Push(std::move(batch)); }, {},
+                    &unreadableWhy, readingProgress(inputs, i, progress));
                 if (status != ReadStatus::Complete) {
                     unreadable = path;
                     readerFailed = true;
@@ -145,7 +154,7 @@ bool convertStreaming(SaveChoice choice, const std::vector<std::string>& inputs,
     });
 
     bool outOfMemory = false;
-    EntryFileWriter writer(file);
+    EntryFileWriter writer(file, compression);
     try {
         EntryList batch;
         while (queue.Pop(batch)) {
@@ -168,14 +177,14 @@ bool convertStreaming(SaveChoice choice, const std::vector<std::string>& inputs,
         file.Abandon();
         if (unreadable.empty())
             return messages.OutOfMemory();
-        return messages.CannotRead(unreadable);
+        return messages.CannotRead(unreadable, unreadableWhy);
     }
     if (outOfMemory) {
         file.Abandon();
         return messages.OutOfMemory();
     }
     if (!writer.Finish())
-        return messages.CannotSave(file.Reason());
+        return messages.CannotSave(writer.Reason());
     return true;
 }
 
@@ -196,19 +205,21 @@ bool Convert(SaveChoice choice, const std::string& output, const std::vector<std
 
     try {
         if (opened && !file.WritesInPlace())
-            return convertStreaming(choice, inputs, file, messages, progress);
+            return convertStreaming(choice, inputs, file, compressionFor(output), messages, progress);
 
         // Standard output, a device or a pipe takes what is written at once:
         // every input is read before anything goes out. A target that cannot
         // be opened is reported after the inputs, as when it is reached.
         EntryList entries;
-        for (std::size_t i = 0; i < inputs.size(); ++i)
-            if (ReadFile(inputs[i], formatOf(inputs[i]), entries, {}, nullptr, readingProgress(inputs, i, progress))
+        for (std::size_t i = 0; i < inputs.size(); ++i) {
+            std::string why;
+            if (ReadFile(inputs[i], formatOf(inputs[i]), entries, {}, &why, readingProgress(inputs, i, progress))
                 != ReadStatus::Complete)
-                return messages.CannotRead(inputs[i]);
+                return messages.CannotRead(inputs[i], why);
+        }
         if (!opened)
             return messages.CannotSave(file.Reason());
-        EntryFileWriter writer(file);
+        EntryFileWriter writer(file, compressionFor(output));
         // Each entry is released once written, so memory only shrinks from here.
         for (auto& entry : entries) {
             writer.Add(*entry, choice);
@@ -217,7 +228,7 @@ bool Convert(SaveChoice choice, const std::string& output, const std::vector<std
                 break;
         }
         if (!writer.Finish())
-            return messages.CannotSave(file.Reason());
+            return messages.CannotSave(writer.Reason());
         return true;
     } catch (const std::bad_alloc&) {
         file.Abandon();

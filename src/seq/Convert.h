@@ -24,14 +24,16 @@ using ConvertReport = std::function<void(const std::string& message)>;
 // reading thread; the messages come only after its last call.
 using ConvertProgress = std::function<void(const std::string& what, std::uint64_t done, std::uint64_t total)>;
 
-// Reads every input as Add file does (its format code from its extension)
-// and saves all their entries, in input order, into `output` (kStandardOutput:
-// standard output) in the layout of `choice`. The output is written exactly
-// as named: no extension is added.
+// Reads every input as Add file does (compressed or not; its format code from
+// its extension, after a final ".gz") and saves all their entries, in input
+// order, into `output` (kStandardOutput: standard output) in the layout of
+// `choice`. The output is written exactly as named: no extension is added; a
+// name ending in ".gz" is written compressed.
 //
 // Returns true when every input was read completely and the output written.
 // Otherwise reports one message and returns false: "Cannot read file
-// correctly: INPUT" for the first input that could not be read completely, or
+// correctly: INPUT", followed by ": REASON" when the reader gave one, for the
+// first input that could not be read completely, or
 // "Cannot save data to the file: OUTPUT: REASON" when the output could not be
 // written. A file output is then left as it was.
 //

@@ -3,9 +3,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "io/Gzip.h"
 #include "io/OutputFile.h"
 #include "seq/Progress.h"
 #include "seq/SeqUnit.h"
@@ -16,12 +18,14 @@ namespace seq {
 // Renders lines into a buffer that goes to an open io::OutputFile every few
 // megabytes, so a large save holds no copy of the whole file in memory. Once a
 // write has failed, later lines are dropped and Finish reports the failure;
-// the old file stays as it was (see io::OutputFile).
+// the old file stays as it was (see io::OutputFile). With Compression::Gzip
+// the bytes are compressed on their way to the file.
 class EntryFileWriter {
 public:
     static constexpr std::size_t kFlushAt = std::size_t(4) << 20;
 
     explicit EntryFileWriter(io::OutputFile& file, std::size_t flushAt = kFlushAt);
+    EntryFileWriter(io::OutputFile& file, io::Compression compression, std::size_t flushAt = kFlushAt);
 
     // Tells `progress` of the bytes written of `total` each time the buffer
     // goes to the file. When it returns false the writer stops as after a
@@ -36,9 +40,10 @@ public:
     // False once a write has failed or the progress hook has stopped the writer.
     bool Ok() const { return ok_; }
     bool Cancelled() const { return cancelled_; }
-    // Writes what is still buffered and commits the file.
+    // Writes what is still buffered (and the end of the compressed stream)
+    // and commits the file; on failure the file is abandoned.
     bool Finish();
-    const std::string& Reason() const { return file_.Reason(); }
+    const std::string& Reason() const;
 
 private:
     void write(std::string_view bytes);
@@ -51,6 +56,7 @@ private:
     std::uint64_t total_ = 0;
     std::uint64_t written_ = 0;
     FileTextSink sink_;
+    std::unique_ptr<io::GzipWriter> gzip_;
 };
 
 }  // namespace seq

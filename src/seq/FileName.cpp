@@ -47,4 +47,20 @@ FileFormat FormatCodeForExtension(std::string_view extension)
     return FileFormat::Text;
 }
 
+bool EndsWithGz(std::string_view path)
+{
+    constexpr std::string_view gz = ".gz";
+    return path.size() >= gz.size() && path.substr(path.size() - gz.size()) == gz;
+}
+
+std::string_view WithoutGz(std::string_view path)
+{
+    return EndsWithGz(path) ? path.substr(0, path.size() - 3) : path;
+}
+
+FileFormat FormatCodeForPath(std::string_view path)
+{
+    return FormatCodeForExtension(ExtensionOf(WithoutGz(path)));
+}
+
 }  // namespace seq

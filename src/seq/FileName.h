@@ -24,4 +24,16 @@ std::string DefaultExtension(std::string_view path, SaveChoice choice);
 // their kind under the per-entry choice.
 FileFormat FormatCodeForExtension(std::string_view extension);
 
+// True when the path ends in ".gz" (compared exactly): such a file is saved
+// compressed.
+bool EndsWithGz(std::string_view path);
+
+// The path without a final ".gz": a compressed file's name without it names
+// the layout of what it holds.
+std::string_view WithoutGz(std::string_view path);
+
+// The format code of a file read: from the extension of its name without a
+// final ".gz" ("x.fasta.gz" gives that of fasta).
+FileFormat FormatCodeForPath(std::string_view path);
+
 }  // namespace seq

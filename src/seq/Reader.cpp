@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "io/Gzip.h"
 #include "io/HugePages.h"
 #include "seq/Letters.h"
 
@@ -24,6 +26,7 @@ constexpr std::size_t kBigEntry = std::size_t(1) << 20;
 // is given back by a copy of the letters.
 constexpr std::size_t kBigSlack = std::size_t(8) << 20;
 constexpr std::size_t kBlock = std::size_t(1) << 20;
+const char* const kZeroByte = "holds a zero byte, so it is no text file";
 
 // Holding a big file's entries means touching hundreds of megabytes of fresh
 // memory; for a file beyond this size the heap grows in steps of about the
@@ -279,14 +282,61 @@ ReadStatus readFile(const std::string& path, FileFormat formatCode, EntryList& o
 #endif
     try {
         Reader reader(formatCode, tags);
-        if (S_ISREG(st.st_mode))
-            reader.SetRemainingHint(static_cast<std::uint64_t>(st.st_size));
-        const auto fileSize = static_cast<std::uint64_t>(st.st_size);
-        io::GrowingHeap heap(S_ISREG(st.st_mode) && fileSize >= kBigFile
-                                 ? static_cast<std::size_t>(std::min(fileSize, kMaxHeapStep))
+        const bool regular = S_ISREG(st.st_mode);
+        const std::uint64_t fileSize = regular ? static_cast<std::uint64_t>(st.st_size) : 0;
+        // Made once the first block of text shows how large the text will be:
+        // for a big text the heap grows in steps of about its size.
+        std::optional<io::GrowingHeap> heap;
+        bool zeroByte = false;
+        const io::InputDecoder* source = nullptr;
+        // What is still to come after a block of text: for a plain file the
+        // rest of it; for a compressed one a guess from how well the file
+        // has compressed so far, with an eighth of the text read on top, so
+        // that a guess too small still lets a big entry grow in large steps.
+        auto textStillToCome = [&]() -> std::uint64_t {
+            if (!regular)
+                return 0;
+            if (!source->Compressed())
+                return fileSize > source->BytesOut() ? fileSize - source->BytesOut() : 0;
+            const std::uint64_t in = source->BytesIn();
+            const std::uint64_t text = source->BytesOut();
+            std::uint64_t guess = text / 8;
+            if (in > 0 && in < fileSize)
+                guess += static_cast<std::uint64_t>(static_cast<double>(fileSize - in) * static_cast<double>(text) /
+                                                    static_cast<double>(in));
+            return guess;
+        };
+        io::InputDecoder decoder([&](const char* data, std::size_t size) {
+            const std::uint64_t rest = textStillToCome();
+            if (!heap) {
+                const std::uint64_t textSize = source->BytesOut() + rest;
+                heap.emplace(regular && textSize >= kBigFile
+                                 ? static_cast<std::size_t>(std::min(textSize, kMaxHeapStep))
                                  : 0);
+            }
+            reader.SetRemainingHint(regular ? size + rest : 0);
+            if (!reader.Feed(data, size)) {
+                zeroByte = true;
+                return false;
+            }
+            heap->Grown();
+            if (take) {
+                reader.TakeFinished(out);
+                if (!out.empty()) {
+                    (*take)(out);
+                    out.clear();
+                }
+            }
+            return true;
+        });
+        source = &decoder;
+        auto badText = [&]() {
+            if (reason)
+                *reason = zeroByte ? kZeroByte : decoder.Reason();
+            return ReadStatus::Failed;
+        };
         std::vector<char> block(kBlock);
-        const std::uint64_t total = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
+        const std::uint64_t total = fileSize;
         std::uint64_t done = 0;
         // A stopped read goes the way of a failed one: the entries built
         // aside are dropped with the reader.
@@ -301,23 +351,15 @@ ReadStatus readFile(const std::string& path, FileFormat formatCode, EntryList& o
             }
             if (n == 0)
                 break;
-            if (!reader.Feed(block.data(), static_cast<std::size_t>(n))) {
-                if (reason)
-                    *reason = "the file holds a zero byte: it is not a text file";
-                return ReadStatus::Failed;
-            }
-            heap.Grown();
+            if (!decoder.Feed(block.data(), static_cast<std::size_t>(n)))
+                return badText();
+            // Progress counts the file's own bytes, compressed or not.
             done += static_cast<std::uint64_t>(n);
             if (progress && !progress(done, std::max(total, done)))
                 return ReadStatus::Cancelled;
-            if (take) {
-                reader.TakeFinished(out);
-                if (!out.empty()) {
-                    (*take)(out);
-                    out.clear();
-                }
-            }
         }
+        if (!decoder.Finish())
+            return badText();
         const ReadStatus status = reader.Finish(out);
         if (take && !out.empty()) {
             (*take)(out);

@@ -2,9 +2,11 @@
 // at all (neither DISPLAY nor QT_QPA_PLATFORM set).
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QtTest>
 
 #include "AppTestSupport.h"
+#include "GzipFixtures.h"
 
 namespace {
 
@@ -102,39 +104,91 @@ private slots:
     }
 
     // An input that cannot be read completely: the message on standard
-    // error, exit 1, and OUTPUT neither created nor changed.
+    // error, with the reason when there is one, exit 1, and OUTPUT neither
+    // created nor changed.
     void unreadableInputLeavesOutputAlone_data()
     {
         QTest::addColumn<QString>("bad");
         QTest::addColumn<QByteArray>("contents");  // empty: the file is not made
-        QTest::newRow("missing") << "missing.embl" << QByteArray();
-        QTest::newRow("zero byte") << "zero.fasta" << QByteArray(">z\nAC\0GT\n", 9);
-        QTest::newRow("cut short") << "cut.embl" << QByteArray("ID  cut\nXX\nSQ\n     ACGT\n");
-        QTest::newRow("a folder") << "folder.embl" << QByteArray();
+        QTest::addColumn<QByteArray>("reason");
+        const std::string packed = gzfix::Member(">z\nACGT\n>y\nGG\n");
+        std::string damaged = packed;
+        damaged[damaged.size() - 7] = static_cast<char>(damaged[damaged.size() - 7] ^ 0x20);
+        QTest::newRow("missing") << "missing.embl" << QByteArray() << QByteArray(": No such file or directory");
+        QTest::newRow("zero byte") << "zero.fasta" << QByteArray(">z\nAC\0GT\n", 9)
+                                   << QByteArray(": holds a zero byte, so it is no text file");
+        QTest::newRow("zero byte, compressed") << "zero.fasta.gz"
+                                               << Bytes(gzfix::Member(std::string(">z\nA\0\n", 6)))
+                                               << QByteArray(": holds a zero byte, so it is no text file");
+        QTest::newRow("cut short") << "cut.embl" << QByteArray("ID  cut\nXX\nSQ\n     ACGT\n") << QByteArray();
+        QTest::newRow("cut gzip") << "cut.fasta.gz" << Bytes(packed.substr(0, packed.size() / 2))
+                                  << QByteArray(": not a complete gzip file");
+        QTest::newRow("damaged gzip") << "bad.gz" << Bytes(damaged) << QByteArray(": not a complete gzip file");
+        QTest::newRow("a folder") << "folder.embl" << QByteArray() << QByteArray(": Is a directory");
     }
 
     void unreadableInputLeavesOutputAlone()
     {
         QFETCH(QString, bad);
         QFETCH(QByteArray, contents);
+        QFETCH(QByteArray, reason);
         if (!contents.isEmpty())
             apptest::WriteFile(folder_.Path(bad), contents.toStdString());
         if (bad == QLatin1String("folder.embl"))
             QDir(folder_.path()).mkdir(bad);
-        for (const bool outputExists : {false, true}) {
-            if (outputExists)
-                apptest::WriteFile(folder_.Path("out.embl"), "old output");
-            const apptest::ProcessRun r = Vantrel({"--convert", "embl", "out.embl", "a.embl", bad, "b.fasta"});
-            QCOMPARE(r.exitCode, 1);
-            QCOMPARE(r.err, ("Cannot read file correctly: " + bad + "\n").toUtf8());
-            QCOMPARE(r.out, QByteArray());
-            if (outputExists)
-                QCOMPARE(apptest::ReadFile(folder_.Path("out.embl")), std::string("old output"));
-            else
-                QVERIFY(!QFile::exists(folder_.Path("out.embl")));
-            // What was written of the inputs before the bad one is gone too.
-            QVERIFY(QDir(folder_.path()).entryList({".vantrel-*"}, QDir::Files | QDir::Hidden).isEmpty());
+        for (const QString output : {"out.embl", "out.embl.gz", "-"}) {
+            for (const bool outputExists : {false, true}) {
+                if (output == "-" && outputExists)
+                    continue;
+                if (outputExists)
+                    apptest::WriteFile(folder_.Path(output), "old output");
+                const apptest::ProcessRun r = Vantrel({"--convert", "embl", output, "a.embl", bad, "b.fasta"});
+                QCOMPARE(r.exitCode, 1);
+                QCOMPARE(r.err, "Cannot read file correctly: " + bad.toUtf8() + reason + "\n");
+                QCOMPARE(r.out, QByteArray());
+                if (outputExists)
+                    QCOMPARE(apptest::ReadFile(folder_.Path(output)), std::string("old output"));
+                else
+                    QVERIFY(!QFile::exists(folder_.Path(output)));
+                // What was written of the inputs before the bad one is gone too.
+                QVERIFY(QDir(folder_.path()).entryList({".vantrel-*"}, QDir::Files | QDir::Hidden).isEmpty());
+                QFile::remove(folder_.Path(output));
+            }
         }
+    }
+
+    // Compressed inputs are read as what they hold, their format codes from
+    // the names without ".gz"; an OUTPUT ending in ".gz" is written
+    // compressed, in one piece that gzip itself checks and unpacks.
+    void compressedInputsAndOutput()
+    {
+        apptest::WriteFile(folder_.Path("a.embl.gz"),
+                           gzfix::Member(kEmblFile.substr(0, 30)) + gzfix::Member(kEmblFile.substr(30)));
+        apptest::WriteFile(folder_.Path("b.fasta.gz"), gzfix::BlockFile(kFastaFile, 5));
+        const QByteArray source = Bytes(kA1Embl + kFastaPart);
+
+        apptest::ProcessRun r = Vantrel({"--convert", "source", "-", "a.embl.gz", "b.fasta.gz"});
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, source);
+
+        apptest::WriteFile(folder_.Path("out.gz"), "old output");
+        r = Vantrel({"--convert", "source", "out.gz", "a.embl.gz", "b.fasta.gz"});
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.exitCode, 0);
+        const std::string packed = apptest::ReadFile(folder_.Path("out.gz"));
+        QCOMPARE(Bytes(gzfix::Gunzip(packed)), source);
+        QCOMPARE(folder_.Names(), (QStringList{"a.embl", "a.embl.gz", "b.fasta", "b.fasta.gz", "out.gz"}));
+
+        QProcess gzip;
+        gzip.start(QStringLiteral("gzip"), {"-t", folder_.Path("out.gz")});
+        if (!gzip.waitForStarted())
+            QSKIP("no gzip here");
+        QVERIFY(gzip.waitForFinished());
+        QCOMPARE(gzip.exitCode(), 0);
+        gzip.start(QStringLiteral("gzip"), {"-dc", folder_.Path("out.gz")});
+        QVERIFY(gzip.waitForFinished());
+        QCOMPARE(gzip.readAllStandardOutput(), source);
     }
 
     // A failed write: the message with the reason, exit 1, the old OUTPUT as

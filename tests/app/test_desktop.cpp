@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "AppTestSupport.h"
+#include "GzipFixtures.h"
 #include "Unit1.h"
 
 namespace {
@@ -49,6 +50,33 @@ private slots:
         QCOMPARE(Form1->Marks, (std::vector<std::int16_t>{1, 1, 1}));
         QCOMPARE(Form1->StringGrid1->RowCount(), 5);
         QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    // A dropped compressed file is read as what it holds; a damaged one
+    // shows the message and appends nothing, and the next file is still read.
+    void dropOfCompressedFiles()
+    {
+        QTemporaryDir dir;
+        const QString good = dir.filePath(QStringLiteral("good.embl.gz"));
+        const QString bad = dir.filePath(QStringLiteral("bad.fasta.gz"));
+        const QString after = dir.filePath(QStringLiteral("after.fasta"));
+        apptest::WriteFile(good, gzfix::BlockFile("ID   packed\nSQ   x\nacgt\n//\n", 7));
+        std::string damaged = gzfix::Member(">lost\nACGT\n");
+        damaged[damaged.size() - 6] = static_cast<char>(damaged[damaged.size() - 6] ^ 1);
+        apptest::WriteFile(bad, damaged);
+        apptest::WriteFile(after, ">after\nAC\n");
+        QString message;
+        apptest::ModalHook hook([&](QWidget* box) {
+            message = apptest::MessageText(box);
+            apptest::CloseMessage(box);
+        });
+        QVERIFY(DropUrls({QUrl::fromLocalFile(good), QUrl::fromLocalFile(bad), QUrl::fromLocalFile(after)}));
+        QVERIFY(hook.waitRan());
+        QTRY_COMPARE(apptest::ListedNames(), (QStringList{"packed", "after"}));
+        QCOMPARE(message, QStringLiteral("Cannot read file correctly"));
+        QCOMPARE(int(Form1->Entries[0]->FileFormat), 1);
+        QCOMPARE(Form1->Entries[0]->Sequence, std::string("ACGT"));
+        QCOMPARE(Form1->Marks.size(), Form1->Entries.size());
     }
 
     void dropOfAFileCutShortShowsTheMessageWithoutTheBusyPointer()

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "AppTestSupport.h"
+#include "GzipFixtures.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -424,6 +425,16 @@ private slots:
         QTest::newRow("zero byte") << "zero.fasta" << QByteArray(">f\nAC\n\0\n>g\nT\n", 12) << true
                                    << QStringList{} << 0;
         QTest::newRow("missing file") << "" << QByteArray() << true << QStringList{} << 0;
+        // Compressed files: gzip by the first bytes, the code from the name without ".gz".
+        const std::string packed = gzfix::Member(">f\nAC\n>g\nT\n");
+        QTest::newRow("fasta.gz") << "a.fasta.gz" << QByteArray::fromStdString(packed) << false << QStringList{"f", "g"}
+                                  << 2;
+        QTest::newRow("two members") << "m.embl.gz"
+                                     << QByteArray::fromStdString(gzfix::Member("ID   X1\nS") + gzfix::Member("Q\nac\n//\n"))
+                                     << false << QStringList{"X1"} << 1;
+        QTest::newRow("cut gzip") << "cut.fasta.gz" << QByteArray::fromStdString(packed.substr(0, packed.size() - 3))
+                                  << true << QStringList{} << 0;
+        QTest::newRow("plain named .gz") << "p.seq.gz" << QByteArray(">f\nAC\n") << false << QStringList{"f"} << 3;
     }
 
     void addFile()

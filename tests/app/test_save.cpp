@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "AppTestSupport.h"
+#include "GzipFixtures.h"
 #include "Unit1.h"
 #include "seq/FileName.h"
 #include "seq/Reader.h"
@@ -276,6 +277,50 @@ private slots:
         QVERIFY(QByteArray(got.data(), static_cast<qsizetype>(got.size())).startsWith(start));
     }
 
+    // A name ending in ".gz" is saved compressed, in the filter's layout: what
+    // zlib unpacks is what the plain save writes. A name with a dot keeps
+    // it as typed; "gz" without a dot is a plain name like any other.
+    void compressedNames_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<bool>("compressed");
+        QTest::addColumn<QByteArray>("text");
+        const QByteArray fasta(">emb \xe9\r\nACGTACGTACGT\r\n>fas\r\nTTTTT\r\n>New sequence\r\nGG\r\n");
+        const QByteArray embl = QByteArray::fromStdString(kEmbl + kFastaAsEmbl + kNewAsEmbl);
+        QTest::newRow("x.fasta.gz under fasta") << "x.fasta.gz" << 3 << "x.fasta.gz" << true << fasta;
+        QTest::newRow("x.gz under embl") << "x.gz" << 1 << "x.gz" << true << embl;
+        QTest::newRow("x.embl.gz under fasta") << "x.embl.gz" << 3 << "x.embl.gz" << true << fasta;
+        QTest::newRow("gz without a dot") << "gz" << 3 << "gz.fasta" << false << fasta;
+        QTest::newRow(".GZ is no .gz") << "x.GZ" << 3 << "x.GZ" << false << fasta;
+    }
+
+    void compressedNames()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, filter);
+        QFETCH(QString, written);
+        QFETCH(bool, compressed);
+        QFETCH(QByteArray, text);
+        FillThree();
+        apptest::WriteFile(folder_.Path(written), "the old file");
+        const auto hook = OnSaveDialog(typed, filter);
+        ChooseSave(Form1->All2);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        const std::string got = apptest::ReadFile(folder_.Path(written));
+        QCOMPARE(got.compare(0, 2, "\x1f\x8b") == 0, compressed);
+        const std::string plain = compressed ? gzfix::Gunzip(got) : got;
+        QCOMPARE(QByteArray::fromStdString(plain), text);
+        QCOMPARE(folder_.Names(), QStringList{written});
+
+        // Read back through "Add file"'s reader, the entries come again.
+        seq::EntryList back;
+        QCOMPARE(seq::ReadFile(QFile::encodeName(folder_.Path(written)).toStdString(), seq::FileFormat::Text, back),
+                 seq::ReadStatus::Complete);
+        QCOMPARE(back.size(), std::size_t(3));
+    }
+
     void selectedSavesOnlyTheMarkedEntriesInOrder()
     {
         apptest::ResetMainWindow();
@@ -342,6 +387,7 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("limitSize");
         QTest::newRow("write fails half-way") << "old" << true;
+        QTest::newRow("compressed write fails half-way") << "old.embl.gz" << true;
         QTest::newRow("folder missing") << "no/such/old" << false;
         if (::geteuid() != 0)
             QTest::newRow("read-only folder") << "ro/old" << false;
@@ -352,10 +398,18 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, limitSize);
         apptest::ResetMainWindow();
-        AddEntry("big", seq::Kind::Fasta, seq::FileFormat::Fasta, {"SQ"}, std::string(300000, 'C'));
+        // Letters that do not compress below the size limit either.
+        std::string letters;
+        std::uint32_t x = 5;
+        for (int i = 0; i < 600000; ++i) {
+            x = x * 1103515245u + 12345u;
+            letters.push_back("ACGT"[(x >> 16) & 3]);
+        }
+        AddEntry("big", seq::Kind::Fasta, seq::FileFormat::Fasta, {"SQ"}, letters);
         Form1->RefreshGrid();
         QDir(folder_.path()).mkdir(QStringLiteral("ro"));
         apptest::WriteFile(folder_.Path("old.embl"), "the old file");
+        apptest::WriteFile(folder_.Path("old.embl.gz"), "the old file");
         apptest::WriteFile(folder_.Path("ro/old.embl"), "the old file");
         QFile::setPermissions(folder_.Path("ro"), QFile::ReadOwner | QFile::ExeOwner);
         const QStringList before = folder_.Names();
@@ -385,6 +439,7 @@ private slots:
         QCOMPARE(message, QStringLiteral("Cannot save data to the file"));
         QCOMPARE(apptest::ReadFile(folder_.Path("old.embl")), std::string("the old file"));
         QCOMPARE(apptest::ReadFile(folder_.Path("ro/old.embl")), std::string("the old file"));
+        QCOMPARE(apptest::ReadFile(folder_.Path("old.embl.gz")), std::string("the old file"));
         QCOMPARE(folder_.Names(), before);
         QCOMPARE(folder_.Names("ro"), QStringList{"old.embl"});
         QCOMPARE(Form1->Entries.size(), std::size_t(1));

@@ -179,25 +179,25 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ConvertFailures,
     ::testing::Values(
         FailureCase{"missing", {{"a.embl", kEmblFile}}, {"a.embl", "missing.embl"}, "out",
-                    "Cannot read file correctly: @/missing.embl"},
+                    "Cannot read file correctly: @/missing.embl: No such file or directory"},
         FailureCase{"zero_byte", {{"a.embl", kEmblFile}, {"z.fasta", std::string(">z\nAC\0GT\n", 9)}},
-                    {"a.embl", "z.fasta"}, "out", "Cannot read file correctly: @/z.fasta"},
+                    {"a.embl", "z.fasta"}, "out", "Cannot read file correctly: @/z.fasta: holds a zero byte, so it is no text file"},
         FailureCase{"cut_short", {{"cut.embl", "ID  cut\nXX\nSQ\n     ACGT\n"}, {"a.embl", kEmblFile}},
                     {"cut.embl", "a.embl"}, "out", "Cannot read file correctly: @/cut.embl"},
         FailureCase{"a_folder", {{"folder.embl", ""}}, {"folder.embl"}, "out",
-                    "Cannot read file correctly: @/folder.embl"},
+                    "Cannot read file correctly: @/folder.embl: Is a directory"},
         // Only the first input that fails is reported.
-        FailureCase{"two_missing", {}, {"one.embl", "two.embl"}, "out", "Cannot read file correctly: @/one.embl"},
+        FailureCase{"two_missing", {}, {"one.embl", "two.embl"}, "out", "Cannot read file correctly: @/one.embl: No such file or directory"},
         FailureCase{"no_such_folder", {{"a.embl", kEmblFile}}, {"a.embl"}, "no/such/out",
                     "Cannot save data to the file: @/no/such/out: No such file or directory"},
         // A target that cannot be opened is reported after the inputs.
         FailureCase{"bad_input_before_bad_target", {}, {"missing.embl"}, "no/such/out",
-                    "Cannot read file correctly: @/missing.embl"},
+                    "Cannot read file correctly: @/missing.embl: No such file or directory"},
         // A device takes the bytes at once; its failure is a failed save.
         FailureCase{"device_full", {{"a.embl", kEmblFile}}, {"a.embl"}, "/dev/full",
                     "Cannot save data to the file: /dev/full: No space left on device"},
         FailureCase{"bad_input_to_a_device", {{"a.embl", kEmblFile}}, {"a.embl", "missing.seq"}, "/dev/full",
-                    "Cannot read file correctly: @/missing.seq"}),
+                    "Cannot read file correctly: @/missing.seq: No such file or directory"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 // Standard output gets nothing when an input fails: every input is read
@@ -206,7 +206,7 @@ TEST_F(ConvertTest, StandardOutputGetsNothingWhenAnInputFails)
 {
     const std::vector<std::string> inputs = {Write("a.embl", kEmblFile), Path("missing.fasta")};
     EXPECT_FALSE(RunToStandardOutput(SaveChoice::Fasta, inputs, Path("captured")));
-    EXPECT_EQ(messages, std::vector<std::string>{"Cannot read file correctly: " + Path("missing.fasta")});
+    EXPECT_EQ(messages, std::vector<std::string>{"Cannot read file correctly: " + Path("missing.fasta") + ": No such file or directory"});
     EXPECT_EQ(Read(Path("captured")), "");
 }
 
