@@ -3,6 +3,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <algorithm>
+#include <array>
 
 #include "seq/Letters.h"
 
@@ -10,6 +11,33 @@ namespace {
 // A change that touches more lines than this is counted afresh, when next
 // asked for, rather than inside the change notification.
 constexpr int kRecountInPlace = 1000;
+
+// Per character below 128: the upper-case letter it is, or 0.
+struct UpperLetters {
+    std::array<char, 128> of{};
+    UpperLetters()
+    {
+        for (char c : {'A', 'C', 'G', 'T', 'N'}) {
+            of[static_cast<unsigned char>(c)] = c;
+            of[static_cast<unsigned char>(c - 'A' + 'a')] = c;
+        }
+    }
+};
+const UpperLetters kUpper;
+
+// Writes the letters of `text` at `out`, upper-cased, and returns how many.
+// `out` must have room for one more character than the text holds letters.
+std::size_t putLetters(const QString& text, char* out)
+{
+    std::size_t k = 0;
+    for (QChar ch : text) {
+        const char16_t c = ch.unicode();
+        const char u = c < 0x80 ? kUpper.of[c] : 0;
+        out[k] = u;
+        k += u != 0;
+    }
+    return k;
+}
 }  // namespace
 
 LetterIndex::LetterIndex(QObject* parent) : QObject(parent) {}
@@ -44,6 +72,8 @@ void LetterIndex::rebuild()
     lines_.clear();
     sumsUpTo_ = 0;
     stale_ = false;
+    letters_.clear();
+    lettersRight_ = true;
     if (!document_) {
         blockCount_ = 0;
         sums_.assign(1, Tally{});
@@ -51,8 +81,19 @@ void LetterIndex::rebuild()
     }
     blockCount_ = document_->blockCount();
     lines_.reserve(static_cast<std::size_t>(blockCount_));
-    for (QTextBlock block = document_->firstBlock(); block.isValid(); block = block.next())
-        lines_.push_back(countLine(block.text()));
+    // The letters are gathered on the same walk (reading a line's text is
+    // what costs), into room for as many letters as there are characters.
+    letters_.resize(static_cast<std::size_t>(document_->characterCount()) + 1);
+    std::size_t k = 0;
+    for (QTextBlock block = document_->firstBlock(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        lines_.push_back(countLine(text));
+        const std::size_t room = k + static_cast<std::size_t>(text.size()) + 1;
+        if (room > letters_.size())
+            letters_.resize(std::max(room, letters_.size() + letters_.size() / 2));
+        k += putLetters(text, letters_.data() + k);
+    }
+    letters_.resize(k);
     sums_.assign(lines_.size() + 1, Tally{});
 }
 
@@ -61,9 +102,10 @@ void LetterIndex::rebuild()
 void LetterIndex::contentsChange(int position, int charsRemoved, int charsAdded)
 {
     Q_UNUSED(charsRemoved);
-    lettersRight_ = false;
-    if (stale_ || !document_)
+    if (stale_ || !document_) {
+        lettersRight_ = false;
         return;
+    }
     const int blocks = document_->blockCount();
     const QTextBlock first = document_->findBlock(position);
     QTextBlock last = document_->findBlock(position + charsAdded);
@@ -75,7 +117,17 @@ void LetterIndex::contentsChange(int position, int charsRemoved, int charsAdded)
     if (firstNumber < 0 || newSpan < 1 || oldSpan < 1 || newSpan > kRecountInPlace
         || static_cast<std::size_t>(firstNumber) + static_cast<std::size_t>(oldSpan) > lines_.size()) {
         stale_ = true;
+        lettersRight_ = false;
         return;
+    }
+    // The letters held are patched where the lines changed: the lines
+    // before keep their counts, so the sums up to them still hold.
+    std::size_t letterAt = 0, oldLetters = 0;
+    if (lettersRight_) {
+        extendSums(static_cast<std::size_t>(firstNumber));
+        letterAt = static_cast<std::size_t>(sums_[static_cast<std::size_t>(firstNumber)].letters);
+        for (int i = 0; i < oldSpan; ++i)
+            oldLetters += lines_[static_cast<std::size_t>(firstNumber + i)].letters;
     }
     const auto at = lines_.begin() + firstNumber;
     if (newSpan > oldSpan)
@@ -83,8 +135,19 @@ void LetterIndex::contentsChange(int position, int charsRemoved, int charsAdded)
     else if (newSpan < oldSpan)
         lines_.erase(at + newSpan, at + oldSpan);
     QTextBlock block = first;
-    for (int i = 0; i < newSpan; ++i, block = block.next())
-        lines_[static_cast<std::size_t>(firstNumber + i)] = countLine(block.text());
+    std::string added;
+    for (int i = 0; i < newSpan; ++i, block = block.next()) {
+        const QString text = block.text();
+        const LineTally line = countLine(text);
+        lines_[static_cast<std::size_t>(firstNumber + i)] = line;
+        if (lettersRight_) {
+            const std::size_t had = added.size();
+            added.resize(had + line.letters + 1);
+            added.resize(had + putLetters(text, added.data() + had));
+        }
+    }
+    if (lettersRight_)
+        letters_.replace(letterAt, oldLetters, added);
     blockCount_ = blocks;
     sums_.resize(lines_.size() + 1);
     sumsUpTo_ = std::min(sumsUpTo_, static_cast<std::size_t>(firstNumber));
@@ -99,6 +162,11 @@ void LetterIndex::ensureCounts()
 void LetterIndex::ensureSums(std::size_t lines)
 {
     ensureCounts();
+    extendSums(lines);
+}
+
+void LetterIndex::extendSums(std::size_t lines)
+{
     lines = std::min(lines, lines_.size());
     for (; sumsUpTo_ < lines; ++sumsUpTo_) {
         const LineTally& line = lines_[sumsUpTo_];
@@ -158,20 +226,10 @@ int LetterIndex::PositionOfLetter(std::uint64_t index)
 
 const std::string& LetterIndex::Letters()
 {
-    if (lettersRight_)
-        return letters_;
-    letters_.clear();
-    if (document_) {
-        letters_.reserve(static_cast<std::size_t>(Total().letters));
-        for (QTextBlock block = document_->firstBlock(); block.isValid(); block = block.next()) {
-            const QString text = block.text();
-            for (QChar ch : text) {
-                const char16_t c = ch.unicode();
-                if (c < 0x80 && seq::IsSequenceLetter(static_cast<unsigned char>(c)))
-                    letters_.push_back(static_cast<char>(c >= 'a' ? c - ('a' - 'A') : c));
-            }
-        }
-    }
-    lettersRight_ = true;
+    // The walk that counts the lines gathers the letters; the changes after
+    // it patch them.
+    ensureCounts();
+    if (!lettersRight_)
+        rebuild();
     return letters_;
 }

@@ -6,9 +6,10 @@
 //
 // Per line it keeps the letters, G and C, and N, with running sums over the
 // lines, so that a place maps to its letter number by one sum and one line,
-// and a letter number to its place by a binary search and one line. A change
-// of the text recounts only the lines it touched; the sums are brought up to
-// date, and the letters copied out, only when asked for.
+// and a letter number to its place by a binary search and one line. The
+// letters themselves are gathered on the walk that counts the lines. A change
+// of the text recounts only the lines it touched and patches the letters
+// there; the sums are brought up to date only when asked for.
 #pragma once
 
 #include <QObject>
@@ -55,6 +56,7 @@ private:
     void rebuild();
     void ensureCounts();
     void ensureSums(std::size_t lines);
+    void extendSums(std::size_t lines);  // from the counts as they stand
 
     QPointer<QTextDocument> document_;
     bool stale_ = true;         // the per-line counts must be made afresh

@@ -4,6 +4,10 @@
 #include <array>
 #include <bitset>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace seq {
 namespace {
 
@@ -83,6 +87,92 @@ private:
     std::vector<std::size_t> order_;
 };
 
+// Places where a match may begin, sixteen at a time: the letters at a few
+// of the motif's narrowest codes (one or two bases) compared with SSE2. The
+// places it lets through are tested in full; it only spares the rest.
+class Prefilter {
+public:
+    Prefilter(const std::vector<BaseSet>& shown, const std::vector<BaseSet>& reverse, bool selfReverse)
+    {
+        add(shown);
+        if (!selfReverse)
+            add(reverse);
+    }
+
+    // Bit k set: place `at + k` may match. Needs 16 places that can begin a
+    // match from `at` on.
+    std::uint32_t Places(const unsigned char* at) const
+    {
+#if defined(__SSE2__)
+        if (all_ || strands_.empty())
+            return 0xFFFF;
+        std::uint32_t any = 0;
+        for (const Strand& strand : strands_) {
+            std::uint32_t mask = 0xFFFF;
+            for (const Probe& probe : strand.probes) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + probe.offset));
+                __m128i hit = _mm_setzero_si128();
+                for (int k = 0; k < probe.count; ++k)
+                    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, probe.bytes[k]));
+                mask &= static_cast<std::uint32_t>(_mm_movemask_epi8(hit));
+                if (mask == 0)
+                    break;
+            }
+            any |= mask;
+        }
+        return any;
+#else
+        (void)at;
+        return 0xFFFF;
+#endif
+    }
+
+private:
+#if defined(__SSE2__)
+    struct Probe {
+        std::size_t offset = 0;
+        int count = 0;
+        __m128i bytes[4];
+    };
+    struct Strand {
+        std::vector<Probe> probes;
+    };
+    std::vector<Strand> strands_;
+#endif
+
+    void add(const std::vector<BaseSet>& sets)
+    {
+#if defined(__SSE2__)
+        Strand strand;
+        for (std::size_t bases = 1; bases <= 2 && strand.probes.size() < 3; ++bases) {
+            for (std::size_t i = 0; i < sets.size() && strand.probes.size() < 3; ++i) {
+                if (std::bitset<4>(sets[i]).count() != bases)
+                    continue;
+                Probe probe;
+                probe.offset = i;
+                for (int b = 0; b < 4; ++b) {
+                    if (!(sets[i] & (1 << b)))
+                        continue;
+                    const char upper = "ACGT"[b];
+                    probe.bytes[probe.count++] = _mm_set1_epi8(upper);
+                    probe.bytes[probe.count++] = _mm_set1_epi8(static_cast<char>(upper - 'A' + 'a'));
+                }
+                strand.probes.push_back(probe);
+            }
+        }
+        // A strand without a narrow code lets every place through, and so
+        // the filter as a whole.
+        if (strand.probes.empty())
+            all_ = true;
+        else
+            strands_.push_back(std::move(strand));
+#else
+        (void)sets;
+#endif
+    }
+    bool all_ = false;
+};
+
 }  // namespace
 
 BaseSet MotifCodeSet(unsigned char code)
@@ -146,22 +236,45 @@ std::optional<MotifMatch> FindMotif(std::string_view letters, const Motif& motif
         return MotifMatch{i, m, strand, wrapped};
     };
 
+    const Prefilter filter(motif.shown, motif.reverse, selfReverse);
+
+    // The first match beginning in [begin, end), or the last one.
+    auto forward = [&](std::size_t begin, std::size_t end, bool wrapped) -> std::optional<MotifMatch> {
+        std::size_t i = begin;
+        for (; i + 16 <= end; i += 16) {
+            for (std::uint32_t places = filter.Places(p + i); places != 0; places &= places - 1)
+                if (auto found = test(i + static_cast<std::size_t>(__builtin_ctz(places)), wrapped))
+                    return found;
+        }
+        for (; i < end; ++i)
+            if (auto found = test(i, wrapped))
+                return found;
+        return std::nullopt;
+    };
+    auto backward = [&](std::size_t begin, std::size_t end, bool wrapped) -> std::optional<MotifMatch> {
+        std::size_t i = end;
+        for (; i >= begin + 16; i -= 16) {
+            for (std::uint32_t places = filter.Places(p + i - 16); places != 0;) {
+                const int k = 31 - __builtin_clz(places);
+                if (auto found = test(i - 16 + static_cast<std::size_t>(k), wrapped))
+                    return found;
+                places &= ~(std::uint32_t{1} << k);
+            }
+        }
+        for (; i-- > begin;)
+            if (auto found = test(i, wrapped))
+                return found;
+        return std::nullopt;
+    };
+
     if (direction == Direction::Next) {
-        for (std::size_t i = split; i < starts; ++i)
-            if (auto found = test(i, false))
-                return found;
-        for (std::size_t i = 0; i < split; ++i)
-            if (auto found = test(i, true))
-                return found;
-    } else {
-        for (std::size_t i = split; i-- > 0;)
-            if (auto found = test(i, false))
-                return found;
-        for (std::size_t i = starts; i-- > split;)
-            if (auto found = test(i, true))
-                return found;
+        if (auto found = forward(split, starts, false))
+            return found;
+        return forward(0, split, true);
     }
-    return std::nullopt;
+    if (auto found = backward(0, split, false))
+        return found;
+    return backward(split, starts, true);
 }
 
 }  // namespace seq

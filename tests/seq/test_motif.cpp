@@ -2,7 +2,11 @@
 // the search on both strands with its wrap at the ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "seq/Motif.h"
 
@@ -138,5 +142,54 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"longer_than_the_letters", "ACG", "ACGT", 0, Next, false, 0, Strand::Shown, false},
         FindCase{"no_letters", "", "A", 0, Next, false, 0, Strand::Shown, false}),
     [](const ::testing::TestParamInfo<FindCase>& info) { return std::string(info.param.name); });
+
+// On a longer text the search goes sixteen places at a time; it must find
+// what a plain walk over every place finds, in either direction, from
+// anywhere, with lower-case letters and N among the letters.
+TEST(Motif, FindsWhatAPlainWalkFinds)
+{
+    std::string letters;
+    std::uint32_t state = 12345;
+    for (int i = 0; i < 1000; ++i) {
+        state = state * 1103515245u + 12345u;
+        letters += "ACGTACGTACGTACGTNacgt"[(state >> 16) % 21];
+    }
+    auto plain = [&](const seq::Motif& motif, std::size_t from, Direction direction) {
+        const std::size_t starts = letters.size() - motif.size() + 1;
+        std::vector<std::size_t> order;
+        if (direction == Direction::Next) {
+            for (std::size_t i = std::min(from, starts); i < starts; ++i)
+                order.push_back(i);
+            for (std::size_t i = 0; i < std::min(from, starts); ++i)
+                order.push_back(i);
+        } else {
+            for (std::size_t i = std::min(from, starts); i-- > 0;)
+                order.push_back(i);
+            for (std::size_t i = starts; i-- > std::min(from, starts);)
+                order.push_back(i);
+        }
+        for (std::size_t i : order)
+            if (seq::MatchesAt(letters, i, motif.shown) || seq::MatchesAt(letters, i, motif.reverse))
+                return std::optional<std::size_t>(i);
+        return std::optional<std::size_t>();
+    };
+    for (const char* text : {"GATTACA", "GNNC", "RYKM", "ACGTN", "NNNN", "A", "WW", "GAATTC", "CCCCCC", "TGCAT",
+                             "BDHV", "ttaNNcg"}) {
+        const auto motif = seq::ParseMotif(text).motif;
+        ASSERT_TRUE(motif);
+        for (std::size_t from : {0, 1, 15, 16, 17, 31, 500, 983, 999, 1000})
+            for (Direction direction : {Next, Previous}) {
+                const auto found = seq::FindMotif(letters, *motif, from, direction);
+                const auto expected = plain(*motif, from, direction);
+                ASSERT_EQ(found.has_value(), expected.has_value()) << text << " from " << from;
+                if (!found)
+                    continue;
+                EXPECT_EQ(found->first, *expected) << text << " from " << from;
+                const bool shown = seq::MatchesAt(letters, found->first, motif->shown);
+                const bool reverse = seq::MatchesAt(letters, found->first, motif->reverse);
+                EXPECT_EQ(found->strand, shown && reverse ? Strand::Both : shown ? Strand::Shown : Strand::Reverse);
+            }
+    }
+}
 
 }  // namespace
