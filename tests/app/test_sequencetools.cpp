@@ -53,8 +53,8 @@ seq::SeqUnit Entry(const std::string& letters)
 {
     seq::SeqUnit e;
     e.Name = "HSTEST";
-    e.Type = seq::KindEmbl;
-    e.FileFormat = seq::FormatEmbl;
+    e.Type = seq::Kind::Embl;
+    e.FileFormat = seq::FileFormat::Embl;
     e.Info = {"XX", "SQ   Sequence"};
     e.Sequence = letters;
     return e;
@@ -141,7 +141,7 @@ QString LettersOf(const QString& text)
 // "Cancel" afterwards if `act` left it open.
 bool Edit(seq::SeqUnit& entry, const std::function<void()>& act)
 {
-    apptest::OnNextModal([&act](QWidget* modal) {
+    apptest::ModalHook hook([&act](QWidget* modal) {
         if (modal == Form2) {
             QVERIFY(QTest::qWaitForWindowExposed(Form2));
             act();
@@ -152,7 +152,7 @@ bool Edit(seq::SeqUnit& entry, const std::function<void()>& act)
             modal->close();
     });
     const bool saved = Form2->EditEntry(&entry);
-    if (!apptest::ModalActionRan())
+    if (!hook.ran())
         qWarning("the edit window did not show modally");
     return saved;
 }
