@@ -1,14 +1,16 @@
 // The edit window on a long entry, offscreen, timed inside the process:
 // opening it (EditEntry until the window is shown and painted), a keystroke
-// at the start, middle and end of the text until the counter is right,
-// "Invers sequence" and "Save". Prints the median and the worst of several
-// runs and checks the counter and the line counts after the keystrokes.
+// at the start, middle and end of the text until the counter is right, the
+// sequence tools' readout after a caret move and a Find over the whole
+// sequence, "Invers sequence" and "Save". Prints the median and the worst of
+// several runs and checks the counter, the line counts and the readout.
 //
 //   bench_edit [--runs N] [--letters N]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -22,6 +24,7 @@
 #include <vector>
 #include <ctime>
 
+#include "app/SequenceTools.h"
 #include "app/Unit1.h"
 #include "app/Unit2.h"
 #include "app/Vantrel.h"
@@ -96,6 +99,83 @@ bool CountsRight()
     return counts == Form2->LineCounts;
 }
 
+// A key pressed and released in the sequence view with modifiers.
+void Key(int key, Qt::KeyboardModifiers modifiers)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(Form2->Memo1, &press);
+    QApplication::sendEvent(Form2->Memo1, &release);
+    QApplication::processEvents();
+}
+
+bool ReadoutRight()
+{
+    QString shown = Form2->Tools->CaretValue->text();
+    shown.remove(QLatin1Char(','));
+    return shown.toULongLong() == LettersBeforeCaret();
+}
+
+// The sequence tools on the long text: showing them, the readout after a
+// caret move and after a keystroke, and Find over the whole sequence (a
+// motif that is nowhere, so both strands are searched from end to end).
+bool measureTools(qsizetype lines)
+{
+    bool right = true;
+    forms::TMemo* memo = Form2->Memo1;
+    SequenceTools* tools = Form2->Tools;
+    memo->SetCaretPos(0, 0);
+    Timer show;
+    show.start();
+    tools->ShowFind();
+    QApplication::processEvents();
+    Record("Sequence tools shown, letters counted", show);
+
+    const struct {
+        const char* where;
+        qsizetype x, y;
+    } places[] = {{"start", 0, 0}, {"middle", 33, lines / 2}, {"end", 0, lines - 1}};
+    for (const auto& place : places) {
+        memo->SetCaretPos(place.x, place.y);
+        memo->ensureCursorVisible();
+        QApplication::processEvents();
+        Timer move;
+        move.start();
+        Key(Qt::Key_Right, Qt::NoModifier);
+        Record(std::string("readout after a caret move: ") + place.where, move);
+        right = right && ReadoutRight();
+        Timer select;
+        select.start();
+        Key(Qt::Key_Down, Qt::ShiftModifier);
+        Record(std::string("readout after selecting a line: ") + place.where, select);
+        right = right && ReadoutRight();
+    }
+
+    tools->MotifEdit->setText(QStringLiteral("GATTACAGATTACAGATTAC"));
+    const char* finds[] = {"Find, whole sequence: first", "Find, whole sequence: letters kept"};
+    for (const char* what : finds) {
+        Timer find;
+        find.start();
+        tools->FindNextButton->click();
+        Record(what, find);
+        right = right && tools->FindStatus->text() == QStringLiteral("Not found");
+    }
+    memo->SetCaretPos(33, lines / 2);
+    Timer key;
+    key.start();
+    Keystroke(Qt::Key_A, QStringLiteral("a"));
+    Record("keystroke 'a', tools open: middle", key);
+    right = right && ReadoutRight();
+    Timer find;
+    find.start();
+    tools->FindNextButton->click();
+    Record("Find, whole sequence: after an edit", find);
+    right = right && tools->FindStatus->text() == QStringLiteral("Not found");
+    Keystroke(Qt::Key_Backspace, QStringLiteral("\b"));
+    tools->hide();
+    return right;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -153,6 +233,8 @@ int main(int argc, char** argv)
                 Record(std::string("keystroke 'a', counter right: ") + place.where, key);
                 right = right && Form2->Label4->text().toULongLong() == LettersBeforeCaret();
             }
+            right = measureTools(lines) && right;
+
             memo->SetCaretPos(33, lines / 2);
             Timer enter;
             enter.start();

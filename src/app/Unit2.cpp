@@ -12,6 +12,7 @@
 
 #include "LineCountTracker.h"
 #include "SequenceLines.h"
+#include "SequenceTools.h"
 #include "Unit1.h"
 #include "forms/BusyCursor.h"
 #include "forms/Dialogs.h"
@@ -42,6 +43,8 @@ TForm2::TForm2(QWidget* parent) : forms::TForm(parent), prepared_(this)
     LettersPerLine = 60;
     lineCounts_ = std::make_unique<LineCountTracker>(Memo1, LineCounts);
     connect(lineCounts_.get(), &LineCountTracker::Edited, this, &TForm2::memo1Edited);
+    Tools = new SequenceTools(this, Memo1);
+    connect(Tools, &SequenceTools::CaretPlaced, this, [this] { UpdateCounter(); });
 }
 
 TForm2::~TForm2()

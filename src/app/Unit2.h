@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTextDocument;
+class SequenceTools;
 
 class TForm2 : public forms::TForm {
     Q_OBJECT
@@ -39,6 +40,8 @@ public:
     QLabel* Label4 = nullptr;        // the counter
     QPushButton* Button1 = nullptr;  // "Save"
     QPushButton* Button2 = nullptr;  // "Cancel"
+    // Find, Go to letter and the caret's readout: a tool window of its own.
+    SequenceTools* Tools = nullptr;
 
     // Letters on each laid-out line of Memo1.
     std::int32_t LettersPerLine = 60;

@@ -1,0 +1,117 @@
+#include "seq/Composition.h"
+
+#include <array>
+
+namespace seq {
+namespace {
+
+// Per byte: which base it is (0 A, 1 C, 2 G, 3 T, 4 N), or 5 for none.
+struct BaseTable {
+    std::array<unsigned char, 256> base{};
+    BaseTable()
+    {
+        base.fill(5);
+        const char* bases = "ACGTN";
+        for (unsigned char i = 0; i < 5; ++i) {
+            base[static_cast<unsigned char>(bases[i])] = i;
+            base[static_cast<unsigned char>(bases[i] - 'A' + 'a')] = i;
+        }
+    }
+};
+
+const BaseTable& baseTable()
+{
+    static const BaseTable t;
+    return t;
+}
+
+template <typename Char>
+BaseCounts countBases(std::basic_string_view<Char> text)
+{
+    std::array<std::size_t, 6> counts{};
+    const auto& base = baseTable().base;
+    for (Char ch : text) {
+        const auto u = static_cast<std::make_unsigned_t<Char>>(ch);
+        ++counts[u < 0x80 ? base[u] : 5];
+    }
+    BaseCounts result;
+    result.a = counts[0];
+    result.c = counts[1];
+    result.g = counts[2];
+    result.t = counts[3];
+    result.n = counts[4];
+    return result;
+}
+
+// The standard code, codons in the order TTT, TTC, TTA, TTG, TCT, ... (the
+// bases of each position in the order T, C, A, G).
+constexpr char kStandardCode[] = "FFLLSSSSYY**CC*WLLLLPPPPHHQQRRRRIIIMTTTTNNKKSSRRVVVVAAAADDEEGGGG";
+
+}  // namespace
+
+BaseCounts& BaseCounts::operator+=(const BaseCounts& o)
+{
+    a += o.a;
+    c += o.c;
+    g += o.g;
+    t += o.t;
+    n += o.n;
+    return *this;
+}
+
+BaseCounts& BaseCounts::operator-=(const BaseCounts& o)
+{
+    a -= o.a;
+    c -= o.c;
+    g -= o.g;
+    t -= o.t;
+    n -= o.n;
+    return *this;
+}
+
+BaseCounts CountBases(std::string_view text)
+{
+    return countBases(text);
+}
+
+BaseCounts CountBases(std::u16string_view text)
+{
+    return countBases(text);
+}
+
+double GcPercent(const BaseCounts& counts)
+{
+    return GcPercent(counts.Gc(), counts.Known());
+}
+
+double GcPercent(std::uint64_t gc, std::uint64_t known)
+{
+    if (known == 0)
+        return -1;
+    return 100.0 * static_cast<double>(gc) / static_cast<double>(known);
+}
+
+std::string Translate(std::string_view letters)
+{
+    // A, C, G, T as their place in the code's order (T 0, C 1, A 2, G 3).
+    static constexpr unsigned char kPlace[4] = {2, 1, 3, 0};
+    const auto& base = baseTable().base;
+    std::string protein;
+    protein.reserve(letters.size() / 3 + 1);
+    std::size_t i = 0;
+    for (; i + 3 <= letters.size(); i += 3) {
+        unsigned index = 0;
+        bool known = true;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const unsigned char b = base[static_cast<unsigned char>(letters[i + k])];
+            known = known && b < 4;
+            index = index * 4 + (b < 4 ? kPlace[b] : 0);
+        }
+        protein.push_back(known ? kStandardCode[index] : 'X');
+    }
+    if (i < letters.size())
+        protein.push_back('X');
+    return protein;
+}
+
+}  // namespace seq

@@ -1,0 +1,41 @@
+// What a run of sequence letters holds: its bases and their translation.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace seq {
+
+// The sequence letters of a text by base: a, c, g, t, n in either case;
+// every other character counts for nothing.
+struct BaseCounts {
+    std::size_t a = 0, c = 0, g = 0, t = 0, n = 0;
+
+    std::size_t Letters() const { return a + c + g + t + n; }
+    std::size_t Gc() const { return g + c; }
+    // The bases known: N, which may be any of them, is left out.
+    std::size_t Known() const { return a + c + g + t; }
+    BaseCounts& operator+=(const BaseCounts& o);
+    BaseCounts& operator-=(const BaseCounts& o);
+};
+
+BaseCounts CountBases(std::string_view text);
+// The same over UTF-16 text as widgets hold it: a character beyond ASCII is
+// no letter.
+BaseCounts CountBases(std::u16string_view text);
+
+// G and C in percent of the known bases (A, C, G, T); negative when there
+// are none.
+double GcPercent(const BaseCounts& counts);
+// The same from the number of G and C and of known bases.
+double GcPercent(std::uint64_t gc, std::uint64_t known);
+
+// The translation of `letters` in frame 1, from its first letter, by the
+// standard genetic code: one amino-acid letter per codon, "*" for a stop
+// codon, "X" for a codon holding N or any character that is no base and for
+// an incomplete codon at the end.
+std::string Translate(std::string_view letters);
+
+}  // namespace seq
