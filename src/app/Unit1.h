@@ -13,6 +13,7 @@
 #include "forms/TForm.h"
 #include "forms/TStringGrid.h"
 #include "forms/TStringList.h"
+#include "seq/LeftOut.h"
 #include "seq/SeqUnit.h"
 
 class QPushButton;
@@ -53,6 +54,8 @@ public:
     std::string TagSq;
     std::string TagEnd;
     std::string TagXx;
+    std::string TagLocus;   // begins a GenBank entry
+    std::string TagOrigin;  // ends a GenBank entry's annotation
     seq::EntryList Entries;
 
     // Entries and letters.
@@ -64,6 +67,8 @@ public:
     // Reading.
     std::string FileExtension(const std::string& path, std::int16_t mode);
     bool LoadFile(const std::string& path, std::uint8_t formatCode);
+    // As LoadFile; `leftOut` receives what the letter rule left out.
+    bool LoadFile(const std::string& path, std::uint8_t formatCode, seq::LeftOut* leftOut);
 
     // Writing (each returns a new list the caller owns).
     std::unique_ptr<forms::TStringList> BuildFileText(const SeqUnit* entry, std::int16_t choice);

@@ -48,6 +48,12 @@ public:
         return false;
     }
     bool OutOfMemory() const { return CannotSave(std::strerror(ENOMEM)); }
+    // What the letter rule left out of an input, named as it was given.
+    void Tell(const LeftOut& leftOut, const std::string& path) const
+    {
+        if (leftOut.Any())
+            say(LeftOutMessage(leftOut, path));
+    }
 
 private:
     void say(const std::string& message) const
@@ -121,9 +127,11 @@ bool convertStreaming(SaveChoice choice, const std::vector<std::string>& inputs,
     std::thread reader([&] {
         try {
             for (const std::string& path : inputs) {
+                LeftOut leftOut;
                 const ReadStatus status = ReadFileStreaming(
                     path, formatOf(path), [&](EntryList& batch) { queue.Push(std::move(batch)); }, {},
-                    &unreadableWhy);
+                    &unreadableWhy, &leftOut);
+                messages.Tell(leftOut, path);
                 if (status != ReadStatus::Complete) {
                     unreadable = path;
                     readerFailed = true;
@@ -196,7 +204,10 @@ bool Convert(SaveChoice choice, const std::string& output, const std::vector<std
         EntryList entries;
         for (const std::string& path : inputs) {
             std::string why;
-            if (ReadFile(path, formatOf(path), entries, {}, &why) != ReadStatus::Complete)
+            LeftOut leftOut;
+            const ReadStatus status = ReadFile(path, formatOf(path), entries, {}, &why, &leftOut);
+            messages.Tell(leftOut, path);
+            if (status != ReadStatus::Complete)
                 return messages.CannotRead(path, why);
         }
         if (!opened)
