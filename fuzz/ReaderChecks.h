@@ -9,10 +9,14 @@
 //    a plain line-list reading of the same rules gives;
 //  - a failed read appends nothing; entries already in the list stay;
 //  - letters are only A C G T N; names hold no line break and no leading
-//    blank; a FASTA entry's Info is "SQ";
+//    blank; a FASTA entry's Info is "SQ"; a GenBank entry's Info has no
+//    "ORIGIN" line before its last;
+//  - what the letter rule left out is counted as the line-list reading
+//    counts it, whatever the blocks;
 //  - every entry rendered with each output choice (1 to 4) reads back to the
-//    same name and letters, with the Info the layout keeps, and writing what
-//    was read back gives the same bytes again;
+//    same name and letters, with the Info the layout keeps (a GenBank entry
+//    written EMBL-style: the translated lines), and writing what was read
+//    back gives the same bytes again;
 //  - a whole file of one layout reads back to all its entries, in order;
 //  - GroupByTen agrees with the growing-length loop done the slow way.
 // Text that begins with the gzip signature (1f 8b) goes first through the
@@ -29,6 +33,8 @@
 #include <vector>
 
 #include "io/Gzip.h"
+#include "seq/GenBankRecord.h"
+#include "seq/GenBankToEmbl.h"
 #include "seq/Letters.h"
 #include "seq/Reader.h"
 #include "seq/SeqUnit.h"
@@ -53,7 +59,8 @@ inline std::string SlowGroupByTen(std::string_view text)
 
 // The reader's rules over a list of lines, one line at a time, the way the
 // rules are told: no blocks, no carried lines.
-inline seq::ReadStatus SlowRead(std::string_view text, seq::FileFormat code, seq::EntryList& out)
+inline seq::ReadStatus SlowRead(std::string_view text, seq::FileFormat code, seq::EntryList& out,
+                                seq::LeftOut* leftOut = nullptr)
 {
     std::vector<std::string_view> lines;
     std::size_t start = 0;
@@ -78,6 +85,22 @@ inline seq::ReadStatus SlowRead(std::string_view text, seq::FileFormat code, seq
     auto begins = [](std::string_view line, std::string_view tag) {
         return line.size() >= tag.size() && line.substr(0, tag.size()) == tag;
     };
+    seq::LeftOut counted;
+    bool entryCounted = false;
+    auto addLetters = [&](std::string_view line) {
+        letters += seq::CleanSequence(line, 0);
+        for (char ch : line) {
+            const auto c = static_cast<unsigned char>(ch);
+            if (c <= 32 || (c >= '0' && c <= '9') || seq::IsSequenceLetter(c))
+                continue;
+            ++counted.counts[c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c];
+            ++counted.total;
+            if (!entryCounted) {
+                entryCounted = true;
+                ++counted.entries;
+            }
+        }
+    };
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const std::string_view line = lines[n];
         bool again = true;
@@ -85,31 +108,43 @@ inline seq::ReadStatus SlowRead(std::string_view text, seq::FileFormat code, seq
             again = false;
             if (mode == Id) {
                 const bool embl = begins(line, tags.Id);
-                if (!embl && !begins(line, tags.Fasta))
+                const bool fasta = !embl && begins(line, tags.Fasta);
+                const bool genbank = !embl && !fasta && begins(line, tags.Locus);
+                if (!embl && !fasta && !genbank)
                     break;
                 auto e = seq::NewEntry();
-                kind = embl ? 1 : 2;
+                kind = embl ? 1 : fasta ? 2 : 3;
                 e->Type = static_cast<seq::Kind>(kind);
                 e->FileFormat = code;
-                std::string_view rest = line.substr(embl ? tags.Id.size() : tags.Fasta.size());
+                std::string_view rest =
+                    line.substr(embl ? tags.Id.size() : fasta ? tags.Fasta.size() : tags.Locus.size());
                 while (!rest.empty() && static_cast<unsigned char>(rest[0]) <= 32)
                     rest.remove_prefix(1);
                 e->Name = std::string(rest);
-                if (!embl)
+                if (fasta)
                     e->Info.emplace_back(tags.Sq);
                 letters.clear();
+                entryCounted = false;
                 entries.push_back(std::move(e));
-                mode = embl ? Info : Sq;
+                mode = fasta ? Sq : Info;
+            } else if (mode == Info && kind == 3) {
+                if (begins(line, tags.End)) {
+                    mode = Id;  // no ORIGIN: no letters
+                } else {
+                    entries.back()->Info.emplace_back(line);
+                    if (begins(line, tags.Origin))
+                        mode = Sq;
+                }
             } else if (mode == Info) {
                 entries.back()->Info.emplace_back(line);
                 if (begins(line, tags.Sq))
                     mode = Sq;
-            } else if (kind == 1) {
+            } else if (kind == 1 || kind == 3) {
                 if (begins(line, tags.End)) {
                     entries.back()->Sequence = letters;
                     mode = Id;
                 } else {
-                    letters += seq::CleanSequence(line, 0);
+                    addLetters(line);
                 }
             } else {
                 if (begins(line, tags.Fasta)) {
@@ -117,7 +152,7 @@ inline seq::ReadStatus SlowRead(std::string_view text, seq::FileFormat code, seq
                     mode = Id;
                     again = true;
                 } else {
-                    letters += seq::CleanSequence(line, 0);
+                    addLetters(line);
                     if (n + 1 == lines.size())
                         entries.back()->Sequence = letters;
                 }
@@ -126,7 +161,22 @@ inline seq::ReadStatus SlowRead(std::string_view text, seq::FileFormat code, seq
     }
     for (auto& e : entries)
         out.push_back(std::move(e));
-    return kind == 1 && mode != Id ? seq::ReadStatus::Unfinished : seq::ReadStatus::Complete;
+    if (leftOut)
+        *leftOut = counted;
+    return (kind == 1 || kind == 3) && mode != Id ? seq::ReadStatus::Unfinished : seq::ReadStatus::Complete;
+}
+
+inline bool SameLeftOut(const seq::LeftOut& a, const seq::LeftOut& b)
+{
+    return a.total == b.total && a.entries == b.entries && a.counts == b.counts;
+}
+
+// The lines a GenBank entry becomes in the EMBL-style layout.
+inline std::vector<std::string> TranslatedLines(const seq::SeqUnit& e)
+{
+    seq::LineListSink sink;
+    seq::WriteGenBankAsEmbl(e, sink);
+    return sink.lines;
 }
 
 inline std::string Describe(const seq::SeqUnit& e)
@@ -170,7 +220,40 @@ inline seq::SeqUnit ExpectedReadBack(const seq::SeqUnit& e, seq::Layout layout)
     want.Name = std::string(name);
     want.FileFormat = e.FileFormat;
     want.Sequence = e.Sequence;
+    if (layout == seq::Layout::Embl && e.Type == seq::Kind::GenBank) {
+        // The translated lines: the ID line's text, then up to the SQ line.
+        const std::vector<std::string> lines = TranslatedLines(e);
+        std::string_view id = std::string_view(lines.front()).substr(tags.Id.size());
+        while (!id.empty() && static_cast<unsigned char>(id[0]) <= 32)
+            id.remove_prefix(1);
+        want.Name = std::string(id);
+        want.Type = seq::Kind::Embl;
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            want.Info.push_back(lines[i]);
+            if (seq::BeginsWith(lines[i], tags.Sq))
+                break;
+        }
+        return want;
+    }
     switch (layout) {
+    case seq::Layout::GenBank: {
+        want.Type = seq::Kind::GenBank;
+        bool origin = false;
+        bool contig = false;
+        for (const std::string& line : e.Info) {
+            contig = contig || seq::BeginsWith(line, "CONTIG");
+            if (origin)
+                continue;
+            want.Info.push_back(line);
+            origin = seq::BeginsWith(line, tags.Origin);
+        }
+        const bool contigOnly = e.Sequence.empty() && contig;
+        if (!contigOnly)
+            want.Name = seq::LocusWithLength(want.Name, e.Sequence.size());
+        if (!origin && !contigOnly)
+            want.Info.emplace_back(tags.Origin);
+        break;
+    }
     case seq::Layout::Embl:
         want.Type = seq::Kind::Embl;
         if (e.Info.empty() || !seq::BeginsWith(e.Info.front(), tags.Xx))
@@ -211,8 +294,8 @@ inline std::string CheckReadEntries(const seq::EntryList& entries, seq::FileForm
             if (c != 'A' && c != 'C' && c != 'G' && c != 'T' && c != 'N')
                 return where + "a letter other than A C G T N";
         }
-        if (e.Type != seq::Kind::Embl && e.Type != seq::Kind::Fasta)
-            return where + "a kind other than 1 and 2";
+        if (e.Type != seq::Kind::Embl && e.Type != seq::Kind::Fasta && e.Type != seq::Kind::GenBank)
+            return where + "a kind other than 1, 2 and 3";
         if (e.FileFormat != code)
             return where + "not the file's format code";
         if (e.Name.find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
@@ -226,6 +309,10 @@ inline std::string CheckReadEntries(const seq::EntryList& entries, seq::FileForm
                 return where + "a line break or zero byte in Info";
             if (e.Type == seq::Kind::Embl && k + 1 < e.Info.size() && seq::BeginsWith(e.Info[k], "SQ"))
                 return where + "an \"SQ\" line before the end of Info";
+            if (e.Type == seq::Kind::GenBank && k + 1 < e.Info.size() && seq::BeginsWith(e.Info[k], "ORIGIN"))
+                return where + "an \"ORIGIN\" line before the end of Info";
+            if (e.Type == seq::Kind::GenBank && seq::BeginsWith(e.Info[k], "//"))
+                return where + "a \"//\" line in a GenBank entry's Info";
         }
     }
     return {};
@@ -262,9 +349,13 @@ inline std::string CheckWriters(const seq::EntryList& entries, seq::FileFormat c
             std::string err = CompareLists(back, want, (c + "entry read back").c_str());
             if (!err.empty())
                 return err;
-            // What was read back writes the same bytes again.
+            // What was read back writes the same bytes again; a translated
+            // GenBank entry's ID line comes back as any EMBL-style entry's.
+            std::string same = bytes;
+            if (layout == seq::Layout::Embl && e->Type == seq::Kind::GenBank)
+                same = "ID  " + back[0]->Name + bytes.substr(bytes.find("\r\n"));
             seq::FileTextSink again;
-            if (!seq::BuildFileText(*back[0], choice, again) || again.Buffer() != bytes)
+            if (!seq::BuildFileText(*back[0], choice, again) || again.Buffer() != same)
                 return c + "writing the read-back entry gives other bytes: " + Describe(*e);
             expected.push_back(std::move(want[0]));
             layouts.push_back(layout);
@@ -291,7 +382,8 @@ inline std::string CheckWriters(const seq::EntryList& entries, seq::FileFormat c
 }
 
 // Feeds `text` in blocks whose sizes follow a small generator seeded by `seed`.
-inline seq::ReadStatus ReadInBlocks(std::string_view text, seq::FileFormat code, std::uint8_t seed, seq::EntryList& out)
+inline seq::ReadStatus ReadInBlocks(std::string_view text, seq::FileFormat code, std::uint8_t seed, seq::EntryList& out,
+                                    seq::LeftOut* leftOut = nullptr)
 {
     seq::Reader reader(code);
     if (seed & 1)
@@ -305,7 +397,10 @@ inline seq::ReadStatus ReadInBlocks(std::string_view text, seq::FileFormat code,
         reader.Feed(text.data() + pos, n);
         pos += n;
     }
-    return reader.Finish(out);
+    const seq::ReadStatus status = reader.Finish(out);
+    if (leftOut)
+        *leftOut = reader.LeftOutSoFar();
+    return status;
 }
 
 // Runs every check on one text.
@@ -323,18 +418,25 @@ inline std::string CheckText(std::string_view text, seq::FileFormat code, std::u
     whole.erase(whole.begin());
 
     seq::EntryList blocks;
-    if (ReadInBlocks(text, code, seed, blocks) != status)
+    seq::LeftOut blocksLeftOut;
+    if (ReadInBlocks(text, code, seed, blocks, &blocksLeftOut) != status)
         return "reading in blocks gives another status";
     std::string err = CompareLists(blocks, whole, "read in blocks");
     if (!err.empty())
         return err;
 
     seq::EntryList slow;
-    if (SlowRead(text, code, slow) != status)
+    seq::LeftOut slowLeftOut;
+    if (SlowRead(text, code, slow, &slowLeftOut) != status)
         return "the line-list reading gives another status";
     err = CompareLists(whole, slow, "against the line-list reading");
     if (!err.empty())
         return err;
+    if (status != seq::ReadStatus::Failed && !SameLeftOut(blocksLeftOut, slowLeftOut))
+        return "the letters left out are counted otherwise than by the line-list reading: " +
+               std::to_string(blocksLeftOut.total) + " in " + std::to_string(blocksLeftOut.entries) +
+               " entries instead of " + std::to_string(slowLeftOut.total) + " in " +
+               std::to_string(slowLeftOut.entries);
 
     err = CheckReadEntries(whole, code);
     if (!err.empty())

@@ -27,6 +27,8 @@ TForm1::TForm1(QWidget* parent) : forms::TForm(parent)
     TagSq = "SQ";
     TagEnd = "//";
     TagXx = "XX";
+    TagLocus = "LOCUS";
+    TagOrigin = "ORIGIN";
 
     StringGrid1->SetCell(1, 0, "Identity (ID)");
     StringGrid1->SetCell(2, 0, "Type");
@@ -46,7 +48,7 @@ TForm1::~TForm1()
 
 seq::Tags TForm1::tags() const
 {
-    return seq::Tags{TagId, TagFasta, TagSq, TagEnd, TagXx};
+    return seq::Tags{TagId, TagFasta, TagSq, TagEnd, TagXx, TagLocus, TagOrigin};
 }
 
 TForm1::SeqUnit* TForm1::NewEntry()
@@ -83,17 +85,20 @@ std::string TForm1::FileExtension(const std::string& path, std::int16_t mode)
 
 bool TForm1::LoadFile(const std::string& path, std::uint8_t formatCode)
 {
-    return loadFile(path, formatCode, {}) == seq::ReadStatus::Complete;
+    return loadFile(path, formatCode, nullptr, {}) == seq::ReadStatus::Complete;
 }
 
-seq::ReadStatus TForm1::loadFile(const std::string& path, std::uint8_t formatCode, const seq::Progress& progress)
+seq::ReadStatus TForm1::loadFile(const std::string& path, std::uint8_t formatCode, seq::LeftOut* leftOut,
+                                 const seq::Progress& progress)
 {
     // The reader builds the file's entries aside; they join the lists, each
     // with the mark 1, only once room for both lists is there, so the lists
     // keep the same length whatever fails.
     // Every code is stored as given, the ones no extension yields too.
     seq::EntryList read;
-    const seq::ReadStatus status = seq::ReadFile(path, static_cast<seq::FileFormat>(formatCode), read, tags(), nullptr, progress);
+    seq::LeftOut dropped;
+    const seq::ReadStatus status = seq::ReadFile(path, static_cast<seq::FileFormat>(formatCode), read, tags(),
+                                                 nullptr, &dropped, progress);
     if (status == seq::ReadStatus::Failed || status == seq::ReadStatus::Cancelled)
         return status;
     try {
@@ -111,6 +116,8 @@ seq::ReadStatus TForm1::loadFile(const std::string& path, std::uint8_t formatCod
         Entries.push_back(std::move(entry));
         Marks.push_back(1);
     }
+    if (leftOut)
+        *leftOut = dropped;
     return status;
 }
 
@@ -126,12 +133,13 @@ void TForm1::AddFiles(const QStringList& paths)
     for (const QString& p : paths) {
         const std::string path = QFile::encodeName(p).toStdString();
         seq::ReadStatus status = seq::ReadStatus::Failed;
+        seq::LeftOut leftOut;
         {
             forms::BusyCursor busy;
             forms::WorkProgress progress(this, QStringLiteral("Reading ") + QFileInfo(p).fileName(), ProgressDelay);
             // The extension of the name without a final ".gz" gives the code.
             const seq::FileFormat format = seq::FormatCodeForPath(path);
-            status = loadFile(path, static_cast<std::uint8_t>(format),
+            status = loadFile(path, static_cast<std::uint8_t>(format), &leftOut,
                               [&](std::uint64_t done, std::uint64_t total) { return progress.Step(done, total); });
         }
         // A cancelled read has appended nothing and ends the command: the
@@ -141,8 +149,27 @@ void TForm1::AddFiles(const QStringList& paths)
         if (status != seq::ReadStatus::Complete)
             forms::ShowMessage(QStringLiteral("Cannot read file correctly"));
         RefreshGrid();
+        // Once the entries are listed: what the letter rule left out, with
+        // the file named as the user chose it.
+        if (leftOut.Any())
+            forms::ShowMessage(forms::FromBytes(seq::LeftOutMessage(leftOut, forms::ToBytes(p))));
     }
 }
+
+namespace {
+const char* KindName(seq::Kind kind)
+{
+    switch (kind) {
+    case seq::Kind::Embl:
+        return "embl";
+    case seq::Kind::Fasta:
+        return "fasta";
+    case seq::Kind::GenBank:
+        return "genbank";
+    }
+    return "";  // a kind given from outside
+}
+}  // namespace
 
 void TForm1::RefreshGrid()
 {
@@ -158,7 +185,7 @@ void TForm1::RefreshGrid()
         const SeqUnit& entry = *Entries[i];
         StringGrid1->SetCell(0, row, Marks[i] == 1 ? "*" : "");
         StringGrid1->SetCell(1, row, entry.Name);
-        StringGrid1->SetCell(2, row, entry.Type == seq::Kind::Embl ? "embl" : entry.Type == seq::Kind::Fasta ? "fasta" : "");
+        StringGrid1->SetCell(2, row, KindName(entry.Type));
     }
     const int last = static_cast<int>(n) + 1;
     for (int c = 0; c < 3; ++c)

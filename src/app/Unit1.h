@@ -13,6 +13,7 @@
 #include "forms/TForm.h"
 #include "forms/TStringGrid.h"
 #include "forms/TStringList.h"
+#include "seq/LeftOut.h"
 #include "seq/Progress.h"
 #include "seq/Reader.h"
 #include "seq/SeqUnit.h"
@@ -55,6 +56,8 @@ public:
     std::string TagSq;
     std::string TagEnd;
     std::string TagXx;
+    std::string TagLocus;   // begins a GenBank entry
+    std::string TagOrigin;  // ends a GenBank entry's annotation
     seq::EntryList Entries;
 
     // The list has changed since the last "All" save wrote it: an entry saved
@@ -121,9 +124,10 @@ protected:
 private:
     void CreateControls();  // Unit1Layout.cpp
     void CreateShortcuts();  // Unit1Keys.cpp
-    // LoadFile with a progress hook; the status says whether the read was
-    // cancelled.
-    seq::ReadStatus loadFile(const std::string& path, std::uint8_t formatCode, const seq::Progress& progress);
+    // LoadFile with what the letter rule left out and a progress hook; the
+    // status also says whether the read was cancelled.
+    seq::ReadStatus loadFile(const std::string& path, std::uint8_t formatCode, seq::LeftOut* leftOut,
+                             const seq::Progress& progress);
     // Saves every entry or the marked ones, as All2Click and Selected2Click
     // do; true once the file is written.
     bool saveEntries(bool onlyMarked);

@@ -82,6 +82,14 @@ const std::string& TForm2::tagSq() const
     return Form1 ? Form1->TagSq : sq;
 }
 
+const std::string& TForm2::headerTag(const seq::SeqUnit& entry) const
+{
+    static const std::string origin = "ORIGIN";
+    if (entry.Type == seq::Kind::GenBank)
+        return Form1 ? Form1->TagOrigin : origin;
+    return tagSq();
+}
+
 // ---------------------------------------------------------------------------
 // The sequence view and its counter.
 
@@ -230,7 +238,9 @@ void TForm2::Button1Click(QObject*)
     }
     entry->Name = forms::ToBytesKeeping(Edit1->text(), entry->Name);
     entry->Sequence = memo1Letters(0);
-    entry->Info = seq::KeptInfo(memo2Lines(entry->Info), tagSq());
+    // A GenBank entry's annotation ends with its ORIGIN line, any other's
+    // with its SQ line.
+    entry->Info = seq::KeptInfo(memo2Lines(entry->Info), headerTag(*entry));
     Saved = true;
     Close();
 }

@@ -95,6 +95,8 @@ private:
     std::vector<std::string> memo2Lines(const std::vector<std::string>& shown) const;
     std::string cleanSequence(const std::string& text, std::int16_t mode) const;
     const std::string& tagSq() const;
+    // The line that ends an entry's annotation: "SQ", or "ORIGIN" for a GenBank entry.
+    const std::string& headerTag(const seq::SeqUnit& entry) const;
 
     // The letters ShowSequence laid out, while Memo1 still shows just them.
     std::optional<std::string> shownLetters_;

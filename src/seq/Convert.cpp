@@ -48,6 +48,12 @@ public:
         return false;
     }
     bool OutOfMemory() const { return CannotSave(std::strerror(ENOMEM)); }
+    // What the letter rule left out of an input, named as it was given.
+    void Tell(const LeftOut& leftOut, const std::string& path) const
+    {
+        if (leftOut.Any())
+            say(LeftOutMessage(leftOut, path));
+    }
 
 private:
     void say(const std::string& message) const
@@ -138,9 +144,11 @@ bool convertStreaming(SaveChoice choice, const std::vector<std::string>& inputs,
         try {
             for (std::size_t i = 0; i < inputs.size(); ++i) {
                 const std::string& path = inputs[i];
+                LeftOut leftOut;
                 const ReadStatus status = ReadFileStreaming(
                     path, formatOf(path), [&](EntryList& batch) { queue.Push(std::move(batch)); }, {},
-                    &unreadableWhy, readingProgress(inputs, i, progress));
+                    &unreadableWhy, &leftOut, readingProgress(inputs, i, progress));
+                messages.Tell(leftOut, path);
                 if (status != ReadStatus::Complete) {
                     unreadable = path;
                     readerFailed = true;
@@ -213,8 +221,11 @@ bool Convert(SaveChoice choice, const std::string& output, const std::vector<std
         EntryList entries;
         for (std::size_t i = 0; i < inputs.size(); ++i) {
             std::string why;
-            if (ReadFile(inputs[i], formatOf(inputs[i]), entries, {}, &why, readingProgress(inputs, i, progress))
-                != ReadStatus::Complete)
+            LeftOut leftOut;
+            const ReadStatus status =
+                ReadFile(inputs[i], formatOf(inputs[i]), entries, {}, &why, &leftOut, readingProgress(inputs, i, progress));
+            messages.Tell(leftOut, inputs[i]);
+            if (status != ReadStatus::Complete)
                 return messages.CannotRead(inputs[i], why);
         }
         if (!opened)

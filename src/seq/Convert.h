@@ -30,6 +30,10 @@ using ConvertProgress = std::function<void(const std::string& what, std::uint64_
 // `choice`. The output is written exactly as named: no extension is added; a
 // name ending in ".gz" is written compressed.
 //
+// For each input whose sequence lines lost characters to the letter rule,
+// reports LeftOutMessage (LeftOut.h) once it is read; that alone fails
+// nothing.
+//
 // Returns true when every input was read completely and the output written.
 // Otherwise reports one message and returns false: "Cannot read file
 // correctly: INPUT", followed by ": REASON" when the reader gave one, for the

@@ -44,6 +44,8 @@ FileFormat FormatCodeForExtension(std::string_view extension)
         return FileFormat::Fasta;
     if (extension == "seq")
         return FileFormat::Seq;
+    if (extension == "gb" || extension == "gbk" || extension == "genbank" || extension == "gbff")
+        return FileFormat::GenBank;
     return FileFormat::Text;
 }
 

@@ -19,9 +19,10 @@ std::string ExtensionOf(std::string_view path);
 // ".fasta", ".txt") when the path's file name has no "."; else empty.
 std::string DefaultExtension(std::string_view path, SaveChoice choice);
 
-// The format code for an extension: embl, fasta, seq, txt, compared exactly.
-// Any other extension, or none, also gives Text, so such entries are saved by
-// their kind under the per-entry choice.
+// The format code for an extension: embl, fasta, seq, txt, and gb, gbk,
+// genbank or gbff for GenBank, compared exactly. Any other extension, or
+// none, also gives Text, so such entries are saved by their kind under the
+// per-entry choice.
 FileFormat FormatCodeForExtension(std::string_view extension);
 
 // True when the path ends in ".gz" (compared exactly): such a file is saved

@@ -17,6 +17,10 @@ struct LetterTables {
     std::array<unsigned char, 256> keep{};
     std::array<char, 256> plain{};
     std::array<char, 256> complement{};
+    // For counting what is left out: 1 for a dropped byte that is neither a
+    // digit nor a blank, and the byte it counts under.
+    std::array<unsigned char, 256> other{};
+    std::array<unsigned char, 256> key{};
 
     LetterTables()
     {
@@ -30,8 +34,26 @@ struct LetterTables {
                 complement[u] = complements[i];
             }
         }
+        for (unsigned c = 0; c < 256; ++c) {
+            const auto u = static_cast<unsigned char>(c);
+            other[c] = c > 32 && !(c >= '0' && c <= '9') && keep[c] == 0 ? 1 : 0;
+            key[c] = u >= 'a' && u <= 'z' ? static_cast<unsigned char>(u - 'a' + 'A') : u;
+        }
     }
 };
+
+// Counts the dropped bytes of `text` that are neither digits nor blanks.
+void countLeftOut(const LetterTables& t, std::string_view text, LeftOut& leftOut)
+{
+    std::uint64_t n = 0;
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        const unsigned char o = t.other[c];
+        leftOut.counts[t.key[c]] += o;
+        n += o;
+    }
+    leftOut.total += n;
+}
 
 const LetterTables& tables()
 {
@@ -76,7 +98,7 @@ std::size_t plainPrefix(std::string_view text)
 }
 }  // namespace
 
-void AppendClean(std::string& out, std::string_view text, std::int16_t mode)
+void AppendClean(std::string& out, std::string_view text, std::int16_t mode, LeftOut* leftOut)
 {
     if (mode != 1) {
         // Lines of upper-case letters only (the usual FASTA line) go in whole.
@@ -126,7 +148,10 @@ void AppendClean(std::string& out, std::string_view text, std::int16_t mode)
                 continue;
             // Then the bytes that are dropped, up to the next base.
             const unsigned rest = mask >> lead;
-            i += rest == 0 ? 16u - lead : static_cast<unsigned>(__builtin_ctz(rest));
+            const std::size_t dropped = rest == 0 ? 16u - lead : static_cast<unsigned>(__builtin_ctz(rest));
+            if (leftOut)
+                countLeftOut(t, text.substr(i, dropped), *leftOut);
+            i += dropped;
         }
         out.append(buffer, static_cast<std::size_t>(d - buffer));
         text.remove_prefix(i);
@@ -134,6 +159,8 @@ void AppendClean(std::string& out, std::string_view text, std::int16_t mode)
 #endif
     while (!text.empty()) {
         const std::size_t take = std::min(text.size(), sizeof buffer);
+        if (leftOut)
+            countLeftOut(t, text.substr(0, take), *leftOut);
         char* d = buffer;
         for (std::size_t i = 0; i < take; ++i) {
             auto c = static_cast<unsigned char>(text[i]);

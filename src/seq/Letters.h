@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "seq/LeftOut.h"
+
 namespace seq {
 
 // Upper-cases `text` and keeps only A, C, G, T and N, in order. With mode 1
@@ -13,8 +15,9 @@ namespace seq {
 // reversed.
 std::string CleanSequence(std::string_view text, std::int16_t mode);
 
-// Appends CleanSequence(text, mode) to `out` without a temporary.
-void AppendClean(std::string& out, std::string_view text, std::int16_t mode);
+// Appends CleanSequence(text, mode) to `out` without a temporary. With
+// `leftOut`, also counts what was dropped other than digits and blanks.
+void AppendClean(std::string& out, std::string_view text, std::int16_t mode, LeftOut* leftOut = nullptr);
 
 // The number of letters CleanSequence(text, 0) would keep.
 std::size_t CountLetters(std::string_view text);

@@ -45,7 +45,8 @@ std::string_view trimLeft(std::string_view s)
 
 Reader::Reader(FileFormat formatCode, Tags tags) : format_(formatCode), tags_(tags)
 {
-    headSize_ = std::max({tags_.Id.size(), tags_.Fasta.size(), tags_.Sq.size(), tags_.End.size(), std::size_t(1)});
+    headSize_ = std::max({tags_.Id.size(), tags_.Fasta.size(), tags_.Sq.size(), tags_.End.size(),
+                          tags_.Locus.size(), tags_.Origin.size(), std::size_t(1)});
 }
 
 bool Reader::Feed(const char* data, std::size_t size)
@@ -114,7 +115,7 @@ ReadStatus Reader::Finish(EntryList& out)
     // A FASTA entry runs to the end of the text.
     if (mode_ == Mode::Sq && kind_ == Kind::Fasta)
         storeLetters();
-    const bool unfinished = kind_ == Kind::Embl && mode_ != Mode::Id;
+    const bool unfinished = (kind_ == Kind::Embl || kind_ == Kind::GenBank) && mode_ != Mode::Id;
     out.reserve(out.size() + entries_.size());
     for (auto& e : entries_)
         out.push_back(std::move(e));
@@ -142,14 +143,22 @@ void Reader::line(std::string_view text)
             beginEntry(Kind::Embl, text);
         else if (BeginsWith(text, tags_.Fasta))
             beginEntry(Kind::Fasta, text);
+        else if (BeginsWith(text, tags_.Locus))
+            beginEntry(Kind::GenBank, text);
         return;
     case Mode::Info:
+        if (kind_ == Kind::GenBank) {
+            genBankLine(text);
+            return;
+        }
         entries_.back()->Info.emplace_back(text);
         if (BeginsWith(text, tags_.Sq))
             mode_ = Mode::Sq;
         return;
     case Mode::Sq:
-        if (kind_ == Kind::Embl) {
+        if (kind_ == Kind::GenBank) {
+            genBankLine(text);
+        } else if (kind_ == Kind::Embl) {
             if (BeginsWith(text, tags_.End)) {
                 storeLetters();
                 mode_ = Mode::Id;
@@ -176,11 +185,12 @@ void Reader::piece(std::string_view text, bool ends)
         if (carry_.size() >= headSize_ || ends) {
             // The head is known: decide what the line is.
             if (mode_ == Mode::Sq
-                && !BeginsWith(carry_, kind_ == Kind::Embl ? tags_.End : tags_.Fasta)) {
+                && !BeginsWith(carry_, kind_ == Kind::Fasta ? tags_.Fasta : tags_.End)) {
                 cut_ = Cut::Letters;
                 appendLetters(carry_);
                 carry_.clear();
-            } else if (mode_ == Mode::Id && !BeginsWith(carry_, tags_.Id) && !BeginsWith(carry_, tags_.Fasta)) {
+            } else if (mode_ == Mode::Id && !BeginsWith(carry_, tags_.Id) && !BeginsWith(carry_, tags_.Fasta)
+                       && !BeginsWith(carry_, tags_.Locus)) {
                 cut_ = Cut::Skip;
                 carry_.clear();
             }
@@ -205,14 +215,17 @@ void Reader::beginEntry(Kind kind, std::string_view text)
     auto entry = NewEntry();
     entry->Type = kind;
     entry->FileFormat = format_;
-    const std::size_t tagLength = kind == Kind::Embl ? tags_.Id.size() : tags_.Fasta.size();
+    const std::size_t tagLength = kind == Kind::Embl    ? tags_.Id.size()
+                                  : kind == Kind::Fasta ? tags_.Fasta.size()
+                                                        : tags_.Locus.size();
     entry->Name = std::string(trimLeft(text.substr(tagLength)));
     if (kind == Kind::Fasta)
         entry->Info.emplace_back(tags_.Sq);
     entries_.push_back(std::move(entry));
     kind_ = kind;
-    mode_ = kind == Kind::Embl ? Mode::Info : Mode::Sq;
+    mode_ = kind == Kind::Fasta ? Mode::Sq : Mode::Info;
     letters_.clear();
+    entryLeftOut_ = false;
 }
 
 void Reader::appendLetters(std::string_view text)
@@ -223,7 +236,14 @@ void Reader::appendLetters(std::string_view text)
         letters_.reserve(std::max(need, letters_.size() + text.size() + static_cast<std::size_t>(remaining_)));
         io::AdviseHugePages(letters_.data() + letters_.size(), letters_.capacity() - letters_.size());
     }
-    AppendClean(letters_, text, 0);
+    // Only bytes the letter rule drops are counted, on the path that drops
+    // them: a run of bases costs nothing more.
+    const std::uint64_t before = leftOut_.total;
+    AppendClean(letters_, text, 0, &leftOut_);
+    if (leftOut_.total != before && !entryLeftOut_) {
+        entryLeftOut_ = true;
+        ++leftOut_.entries;
+    }
 }
 
 void Reader::storeLetters()
@@ -243,16 +263,20 @@ void Reader::storeLetters()
     letters_ = std::string();
 }
 
-ReadStatus ReadText(std::string_view text, FileFormat formatCode, EntryList& out, Tags tags)
+ReadStatus ReadText(std::string_view text, FileFormat formatCode, EntryList& out, Tags tags, LeftOut* leftOut)
 {
     Reader reader(formatCode, tags);
     reader.Feed(text.data(), text.size());
-    return reader.Finish(out);
+    const ReadStatus status = reader.Finish(out);
+    if (leftOut && status != ReadStatus::Failed)
+        *leftOut = reader.LeftOutSoFar();
+    return status;
 }
 
 namespace {
 ReadStatus readFile(const std::string& path, FileFormat formatCode, EntryList& out, Tags tags,
-                    std::string* reason, const std::function<void(EntryList&)>* take, const Progress& progress)
+                    std::string* reason, const std::function<void(EntryList&)>* take, LeftOut* leftOut,
+                    const Progress& progress)
 {
     auto fail = [&](int err) {
         if (reason)
@@ -361,6 +385,8 @@ ReadStatus readFile(const std::string& path, FileFormat formatCode, EntryList& o
         if (!decoder.Finish())
             return badText();
         const ReadStatus status = reader.Finish(out);
+        if (leftOut && status != ReadStatus::Failed)
+            *leftOut = reader.LeftOutSoFar();
         if (take && !out.empty()) {
             (*take)(out);
             out.clear();
@@ -373,17 +399,17 @@ ReadStatus readFile(const std::string& path, FileFormat formatCode, EntryList& o
 }  // namespace
 
 ReadStatus ReadFile(const std::string& path, FileFormat formatCode, EntryList& out, Tags tags,
-                    std::string* reason, const Progress& progress)
+                    std::string* reason, LeftOut* leftOut, const Progress& progress)
 {
-    return readFile(path, formatCode, out, tags, reason, nullptr, progress);
+    return readFile(path, formatCode, out, tags, reason, nullptr, leftOut, progress);
 }
 
 ReadStatus ReadFileStreaming(const std::string& path, FileFormat formatCode,
                              const std::function<void(EntryList&)>& take, Tags tags, std::string* reason,
-                             const Progress& progress)
+                             LeftOut* leftOut, const Progress& progress)
 {
     EntryList batch;
-    return readFile(path, formatCode, batch, tags, reason, &take, progress);
+    return readFile(path, formatCode, batch, tags, reason, &take, leftOut, progress);
 }
 
 }  // namespace seq

@@ -1,4 +1,4 @@
-// The sequence file reader: EMBL-style and FASTA entries in any mix.
+// The sequence file reader: EMBL-style, GenBank and FASTA entries in any mix.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "seq/LeftOut.h"
 #include "seq/Progress.h"
 #include "seq/SeqUnit.h"
 
@@ -15,7 +16,7 @@ namespace seq {
 
 enum class ReadStatus {
     Complete,    // every entry read; the entries were appended
-    Unfinished,  // the text ends inside an EMBL-style entry; the entries read were appended
+    Unfinished,  // the text ends inside an EMBL-style or GenBank entry; the entries read were appended
     Failed,      // the file could not be read (or is no text file); nothing was appended
     Cancelled,   // the progress hook stopped the read; nothing was appended
 };
@@ -45,10 +46,15 @@ public:
     // known from Finish.
     void TakeFinished(EntryList& out);
 
+    // What the letter rule has left out of the sequence lines so far.
+    const LeftOut& LeftOutSoFar() const { return leftOut_; }
+
 private:
     enum class Mode { Id, Info, Sq };
 
     void line(std::string_view text);
+    // The lines of a GenBank entry after its LOCUS line (ReaderGenBank.cpp).
+    void genBankLine(std::string_view text);
     // A piece of a line that the end of a block cuts; `ends` when the line
     // ends after it.
     void piece(std::string_view text, bool ends);
@@ -72,15 +78,20 @@ private:
     bool pendingCr_ = false; // the previous block ended with CR
     bool invalid_ = false;
     std::uint64_t remaining_ = 0;
+    LeftOut leftOut_;
+    bool entryLeftOut_ = false;  // the entry being read has lost a letter
 };
 
 // Reads a whole text held in memory.
-ReadStatus ReadText(std::string_view text, FileFormat formatCode, EntryList& out, Tags tags = {});
+ReadStatus ReadText(std::string_view text, FileFormat formatCode, EntryList& out, Tags tags = {},
+                    LeftOut* leftOut = nullptr);
 
 // Reads the file at `path`. On Failed, `reason` (when given) says why.
-// `progress` (when given) hears of the file's bytes read of its size.
+// `leftOut` (when given) receives what the letter rule left out; `progress`
+// (when given) hears of the file's bytes read of its size.
 ReadStatus ReadFile(const std::string& path, FileFormat formatCode, EntryList& out,
-                    Tags tags = {}, std::string* reason = nullptr, const Progress& progress = {});
+                    Tags tags = {}, std::string* reason = nullptr, LeftOut* leftOut = nullptr,
+                    const Progress& progress = {});
 
 // Reads the file at `path`, handing each batch of finished entries to
 // `take` as soon as they are read (the batch is emptied afterwards), so a
@@ -88,6 +99,7 @@ ReadStatus ReadFile(const std::string& path, FileFormat formatCode, EntryList& o
 // entries handed over before a failure are not taken back.
 ReadStatus ReadFileStreaming(const std::string& path, FileFormat formatCode,
                              const std::function<void(EntryList&)>& take, Tags tags = {},
-                             std::string* reason = nullptr, const Progress& progress = {});
+                             std::string* reason = nullptr, LeftOut* leftOut = nullptr,
+                             const Progress& progress = {});
 
 }  // namespace seq

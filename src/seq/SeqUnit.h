@@ -11,14 +11,15 @@
 namespace seq {
 
 // The kind of an entry, stored in SeqUnit::Type: begun by an "ID" line
-// (shown "embl") or by a ">" line (shown "fasta").
-enum class Kind : std::uint8_t { Embl = 1, Fasta = 2 };
+// (shown "embl"), by a ">" line (shown "fasta") or by a "LOCUS" line (shown
+// "genbank").
+enum class Kind : std::uint8_t { Embl = 1, Fasta = 2, GenBank = 3 };
 
 // The format code of the file an entry came from, stored in
 // SeqUnit::FileFormat: taken from the file's extension, New for an entry made
 // with the New command. A code given from outside is stored as it stands, so
-// a value past Text is possible; the writers take no layout from it.
-enum class FileFormat : std::uint8_t { New = 0, Embl = 1, Fasta = 2, Seq = 3, Text = 4 };
+// a value past GenBank is possible; the writers take no layout from it.
+enum class FileFormat : std::uint8_t { New = 0, Embl = 1, Fasta = 2, Seq = 3, Text = 4, GenBank = 5 };
 
 // The output choices of the save dialog (its 1-based filter index). Note the
 // order: choice 2 is seq and 3 FASTA, where format code 2 is FASTA and 3 seq.
@@ -34,6 +35,7 @@ struct SeqUnit {
     seq::Kind Type = seq::Kind::Embl;
     seq::FileFormat FileFormat = seq::FileFormat::New;
     std::vector<std::string> Info;  // annotation lines, normally ending with the "SQ" line
+                                    // (a GenBank entry's with its "ORIGIN" line)
     std::string Sequence;           // upper-case A, C, G, T and N only
 };
 
@@ -47,6 +49,8 @@ struct Tags {
     std::string_view Sq = "SQ";
     std::string_view End = "//";
     std::string_view Xx = "XX";
+    std::string_view Locus = "LOCUS";    // begins a GenBank entry
+    std::string_view Origin = "ORIGIN";  // a GenBank entry's sequence header
 };
 
 // A new record with the defaults of a freshly made entry.

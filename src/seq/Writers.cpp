@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cstdint>
 
+#include "seq/GenBankToEmbl.h"
+#include "seq/GenBankWriter.h"
+
 namespace seq {
 
 namespace {
@@ -150,8 +153,25 @@ std::string GroupByTen(std::string_view text)
     return out;
 }
 
+void WriteEmblLetters(std::string_view letters, LineSink& out)
+{
+    std::string line;
+    for (std::size_t pos = 0; pos < letters.size(); pos += kEmblLetters) {
+        const std::string_view part = letters.substr(pos, kEmblLetters);
+        line.assign(kMargin);
+        AppendGroupByTen(line, part);
+        line.append(kMargin);
+        appendNumber(line, pos + part.size());
+        out.Line(line);
+    }
+}
+
 void WriteEmbl(const SeqUnit& entry, LineSink& out, const Tags& tags)
 {
+    if (entry.Type == Kind::GenBank) {
+        WriteGenBankAsEmbl(entry, out, tags);
+        return;
+    }
     std::string line;
     identityLine(line, tags.Id, "  ", entry.Name);
     out.Line(line);
@@ -162,16 +182,7 @@ void WriteEmbl(const SeqUnit& entry, LineSink& out, const Tags& tags)
     // An entry cut short before its sequence header still gets one.
     if (entry.Info.empty() || !isSqLine(entry.Info.back(), tags))
         out.Line(tags.Sq);
-
-    const std::string_view letters(entry.Sequence);
-    for (std::size_t pos = 0; pos < letters.size(); pos += kEmblLetters) {
-        const std::string_view part = letters.substr(pos, kEmblLetters);
-        line.assign(kMargin);
-        AppendGroupByTen(line, part);
-        line.append(kMargin);
-        appendNumber(line, pos + part.size());
-        out.Line(line);
-    }
+    WriteEmblLetters(entry.Sequence, out);
     out.Line(tags.End);
 }
 
@@ -196,6 +207,21 @@ void WriteFasta(const SeqUnit& entry, LineSink& out, const Tags& tags)
     plainLetterLines(entry.Sequence, out);
 }
 
+namespace {
+Layout byKind(const SeqUnit& entry)
+{
+    switch (entry.Type) {
+    case Kind::Embl:
+        return Layout::Embl;
+    case Kind::Fasta:
+        return Layout::Fasta;
+    case Kind::GenBank:
+        return Layout::GenBank;
+    }
+    return Layout::None;  // a kind given from outside
+}
+}  // namespace
+
 Layout ChooseLayout(const SeqUnit& entry, SaveChoice choice)
 {
     switch (choice) {
@@ -214,11 +240,9 @@ Layout ChooseLayout(const SeqUnit& entry, SaveChoice choice)
         case FileFormat::Seq:
             return Layout::Seq;
         case FileFormat::Text:
-            if (entry.Type == Kind::Embl)
-                return Layout::Embl;
-            if (entry.Type == Kind::Fasta)
-                return Layout::Fasta;
-            return Layout::None;
+        case FileFormat::GenBank:
+            // A GenBank file may hold FASTA and EMBL-style entries too.
+            return byKind(entry);
         default:
             return Layout::None;  // a new entry, or a code past Text
         }
@@ -237,6 +261,9 @@ bool BuildFileText(const SeqUnit& entry, SaveChoice choice, LineSink& out, const
         return true;
     case Layout::Fasta:
         WriteFasta(entry, out, tags);
+        return true;
+    case Layout::GenBank:
+        WriteGenBank(entry, out, tags);
         return true;
     case Layout::None:
         break;

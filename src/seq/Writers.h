@@ -53,15 +53,21 @@ private:
 std::string GroupByTen(std::string_view text);
 void AppendGroupByTen(std::string& out, std::string_view text);
 
+// An EMBL-style entry's lines; a GenBank entry is translated into EMBL line
+// types (GenBankToEmbl.h).
 void WriteEmbl(const SeqUnit& entry, LineSink& out, const Tags& tags = {});
+// The EMBL-style sequence lines alone: 60 letters a line, grouped by ten,
+// each line ending with the position of its last letter.
+void WriteEmblLetters(std::string_view letters, LineSink& out);
 void WriteSeq(const SeqUnit& entry, LineSink& out, const Tags& tags = {});
 void WriteFasta(const SeqUnit& entry, LineSink& out, const Tags& tags = {});
 
-enum class Layout { None, Embl, Seq, Fasta };
+enum class Layout { None, Embl, Seq, Fasta, GenBank };
 
 // Which writer an output choice takes for an entry: Embl, Seq and Fasta name
-// the layout; Source takes the entry's source format, and for a text file its
-// kind; a new entry (or an unknown kind or code) under Source gets none.
+// the layout; Source takes the entry's source format, and for a text file or
+// a GenBank file its kind; a new entry (or an unknown kind or code) under
+// Source gets none.
 Layout ChooseLayout(const SeqUnit& entry, SaveChoice choice);
 
 // Renders an entry for an output choice; returns false when no writer applies.

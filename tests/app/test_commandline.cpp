@@ -86,6 +86,32 @@ private slots:
         QCOMPARE(folder_.Names(), (QStringList{"a.embl", "b.fasta"}));
     }
 
+    // What the letter rule leaves out is told on standard error, once per
+    // input and in input order, named as given; the exit status stays 0.
+    // A file target and standard output read their inputs on different paths.
+    void lettersLeftOutAreTold_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::newRow("file") << "out.fasta";
+        QTest::newRow("standard output") << "-";
+    }
+
+    void lettersLeftOutAreTold()
+    {
+        QFETCH(QString, output);
+        apptest::WriteFile(folder_.Path("rna.gb"), "LOCUS       r1\nORIGIN\n        1 acgu uryn\n//\n"
+                                                   "LOCUS       r2\nORIGIN\n        1 UU-.*\n//\n");
+        apptest::WriteFile(folder_.Path("gaps.fasta"), ">g\nAC--GT\n");
+        const apptest::ProcessRun r = Vantrel({"--convert", "fasta", output, "rna.gb", "b.fasta", "gaps.fasta"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.err, QByteArray("9 letters other than A, C, G, T and N were left out of 2 entries of rna.gb "
+                                   "(U 4, * 1, - 1, . 1, R 1, Y 1)\n"
+                                   "2 letters other than A, C, G, T and N were left out of 1 entry of gaps.fasta (- 2)\n"));
+        const QByteArray letters =
+            output == QLatin1String("-") ? r.out : Bytes(apptest::ReadFile(folder_.Path(output)));
+        QVERIFY(letters.startsWith(">r1\r\nACGN\r\n>r2\r\n>f1 x\r\n"));
+    }
+
     void replacesAnExistingOutputAndTakesAnyName()
     {
         apptest::WriteFile(folder_.Path("old.fasta"), std::string(1000, 'x'));

@@ -141,6 +141,8 @@ private slots:
     void save_data();
     void save();
     void saveKeepsBytes();
+    void saveGenBankAnnotation_data();
+    void saveGenBankAnnotation();
     void leaveUntouched_data();
     void leaveUntouched();
     void inversSequence();
@@ -490,6 +492,41 @@ void TestEditWindow::save()
     QCOMPARE(int(e->Type), int(seq::Kind::Fasta));
     QCOMPARE(int(e->FileFormat), int(seq::FileFormat::Fasta));
     QVERIFY(Form2->LineCounts.empty());
+}
+
+// A GenBank entry's annotation ends with its first ORIGIN line, as an
+// EMBL-style entry's ends with its SQ line.
+void TestEditWindow::saveGenBankAnnotation_data()
+{
+    QTest::addColumn<QStringList>("memo2");
+    QTest::addColumn<QStringList>("info");
+    QTest::newRow("up to the first ORIGIN line") << QStringList{"DEFINITION  x", "SQ   y", "ORIGIN", "ORIGIN", "X"}
+                                                 << QStringList{"DEFINITION  x", "SQ   y", "ORIGIN"};
+    QTest::newRow("ORIGIN with text after it") << QStringList{"ORIGIN  z", "X"} << QStringList{"ORIGIN  z"};
+    QTest::newRow("ORIGIN added when there is none")
+        << QStringList{"DEFINITION  x", "origin", "ORIGI"} << QStringList{"DEFINITION  x", "origin", "ORIGI", "ORIGIN"};
+    QTest::newRow("empty info") << QStringList{} << QStringList{"ORIGIN"};
+}
+
+void TestEditWindow::saveGenBankAnnotation()
+{
+    QFETCH(QStringList, memo2);
+    QFETCH(QStringList, info);
+    seq::SeqUnit e = Entry("ACGT");
+    e.Type = seq::Kind::GenBank;
+    e.FileFormat = seq::FileFormat::GenBank;
+    e.Info = {"DEFINITION  old", "ORIGIN"};
+    const bool saved = Edit(e, [&] {
+        TypeLines(Form2->Memo2, memo2);
+        QTest::mouseClick(Form2->Button1, Qt::LeftButton);
+    });
+    QVERIFY(saved);
+    QStringList got;
+    for (const std::string& line : e.Info)
+        got << QString::fromStdString(line);
+    QCOMPARE(got, info);
+    QCOMPARE(QString::fromStdString(e.Sequence), QStringLiteral("ACGT"));
+    QCOMPARE(int(e.Type), int(seq::Kind::GenBank));
 }
 
 void TestEditWindow::saveKeepsBytes()

@@ -405,43 +405,47 @@ private slots:
     // box; a failed read shows the message and lists what was read.
     void addFile_data()
     {
+        const QString cannotRead = QStringLiteral("Cannot read file correctly");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<bool>("message");
+        QTest::addColumn<QString>("message");  // the message shown, %1 the path; empty: none
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<int>("format");
-        QTest::newRow("embl") << "a.embl" << QByteArray("ID   X1\nSQ\nacgt\n//\n>f\nAC\n") << false
+        QTest::newRow("embl") << "a.embl" << QByteArray("ID   X1\nSQ\nacgt\n//\n>f\nAC\n") << QString()
                               << QStringList{"X1", "f"} << 1;
-        QTest::newRow("fasta") << "a.fasta" << QByteArray(">f\nAC\n") << false << QStringList{"f"} << 2;
-        QTest::newRow("seq") << "a.seq" << QByteArray(">f\nAC\n") << false << QStringList{"f"} << 3;
-        QTest::newRow("other extension") << "a.FASTA" << QByteArray(">f\nAC\n") << false << QStringList{"f"} << 4;
-        QTest::newRow("no entry") << "empty.txt" << QByteArray("") << false << QStringList{} << 0;
-        QTest::newRow("unfinished") << "cut.embl" << QByteArray("ID   X1\nSQ\nac\n//\nID   X2\nXX\n") << true
+        QTest::newRow("fasta") << "a.fasta" << QByteArray(">f\nAC\n") << QString() << QStringList{"f"} << 2;
+        QTest::newRow("seq") << "a.seq" << QByteArray(">f\nAC\n") << QString() << QStringList{"f"} << 3;
+        QTest::newRow("other extension") << "a.FASTA" << QByteArray(">f\nAC\n") << QString() << QStringList{"f"} << 4;
+        QTest::newRow("no entry") << "empty.txt" << QByteArray("") << QString() << QStringList{} << 0;
+        QTest::newRow("unfinished") << "cut.embl" << QByteArray("ID   X1\nSQ\nac\n//\nID   X2\nXX\n") << cannotRead
                                     << QStringList{"X1", "X2"} << 1;
-        QTest::newRow("FASTA takes what follows") << "f.embl" << QByteArray(">f\nAC\nID   X1\nXX\nSQ\nac\n")
-                                                  << false << QStringList{"f"} << 1;
-        QTest::newRow("unfinished EMBL") << "cut2.embl" << QByteArray("ID   X1\nXX\nSQ\nac\n") << true
+        // The letters of the lines after it are kept, the other characters told.
+        QTest::newRow("FASTA takes what follows")
+            << "f.embl" << QByteArray(">f\nAC\nID   X1\nXX\nSQ\nac\n")
+            << "7 letters other than A, C, G, T and N were left out of 1 entry of %1 (X 3, D 1, I 1, Q 1, S 1)"
+            << QStringList{"f"} << 1;
+        QTest::newRow("unfinished EMBL") << "cut2.embl" << QByteArray("ID   X1\nXX\nSQ\nac\n") << cannotRead
                                          << QStringList{"X1"} << 1;
-        QTest::newRow("zero byte") << "zero.fasta" << QByteArray(">f\nAC\n\0\n>g\nT\n", 12) << true
+        QTest::newRow("zero byte") << "zero.fasta" << QByteArray(">f\nAC\n\0\n>g\nT\n", 12) << cannotRead
                                    << QStringList{} << 0;
-        QTest::newRow("missing file") << "" << QByteArray() << true << QStringList{} << 0;
+        QTest::newRow("missing file") << "" << QByteArray() << cannotRead << QStringList{} << 0;
         // Compressed files: gzip by the first bytes, the code from the name without ".gz".
         const std::string packed = gzfix::Member(">f\nAC\n>g\nT\n");
-        QTest::newRow("fasta.gz") << "a.fasta.gz" << QByteArray::fromStdString(packed) << false << QStringList{"f", "g"}
-                                  << 2;
+        QTest::newRow("fasta.gz") << "a.fasta.gz" << QByteArray::fromStdString(packed) << QString()
+                                  << QStringList{"f", "g"} << 2;
         QTest::newRow("two members") << "m.embl.gz"
                                      << QByteArray::fromStdString(gzfix::Member("ID   X1\nS") + gzfix::Member("Q\nac\n//\n"))
-                                     << false << QStringList{"X1"} << 1;
+                                     << QString() << QStringList{"X1"} << 1;
         QTest::newRow("cut gzip") << "cut.fasta.gz" << QByteArray::fromStdString(packed.substr(0, packed.size() - 3))
-                                  << true << QStringList{} << 0;
-        QTest::newRow("plain named .gz") << "p.seq.gz" << QByteArray(">f\nAC\n") << false << QStringList{"f"} << 3;
+                                  << cannotRead << QStringList{} << 0;
+        QTest::newRow("plain named .gz") << "p.seq.gz" << QByteArray(">f\nAC\n") << QString() << QStringList{"f"} << 3;
     }
 
     void addFile()
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
-        QFETCH(bool, message);
+        QFETCH(QString, message);
         QFETCH(QStringList, names);
         QFETCH(int, format);
         Fill(1);  // entries already listed stay first
@@ -483,7 +487,7 @@ private slots:
                     QTest::keyClicks(edit, name);
                     (void)QTest::qWaitFor([&] { return dialog->selectedFiles().value(0) == path; });
                     chosen = dialog->selectedFiles().value(0);
-                    if (message)
+                    if (!message.isEmpty())
                         messageHook.emplace([&shownMessage](QWidget* box) {
                             shownMessage = apptest::MessageText(box);
                             apptest::CloseMessage(box);
@@ -509,9 +513,9 @@ private slots:
         } else {
             QVERIFY(!Form1->LoadFile(QFile::encodeName(path).toStdString(), 2));
         }
-        if (message && viaDialog) {
+        if (!message.isEmpty() && viaDialog) {
             QVERIFY(messageHook && messageHook->waitRan());
-            QCOMPARE(shownMessage, QStringLiteral("Cannot read file correctly"));
+            QCOMPARE(shownMessage, message.contains(QLatin1String("%1")) ? message.arg(path) : message);
         }
         QStringList listed;
         for (std::size_t i = 1; i < Form1->Entries.size(); ++i) {

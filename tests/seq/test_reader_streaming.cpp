@@ -113,8 +113,8 @@ TEST(Progress, CountsTheFileAndAStopAppendsNothing)
             const seq::ReadStatus status =
                 streaming ? seq::ReadFileStreaming(
                                 path, seq::FileFormat::Embl, [&](seq::EntryList& batch) { handed += batch.size(); }, {},
-                                nullptr, progress)
-                          : seq::ReadFile(path, seq::FileFormat::Embl, out, {}, nullptr, progress);
+                                nullptr, nullptr, progress)
+                          : seq::ReadFile(path, seq::FileFormat::Embl, out, {}, nullptr, nullptr, progress);
             SCOPED_TRACE("stop at call " + std::to_string(stopAt) + (streaming ? ", streaming" : ""));
             ASSERT_FALSE(calls.empty());
             EXPECT_EQ(calls.front(), std::make_pair(std::uint64_t(0), size));

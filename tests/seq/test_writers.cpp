@@ -322,6 +322,9 @@ TEST_P(ChoiceTable, PicksTheWriter)
     case seq::Layout::Fasta:
         EXPECT_EQ(sink.lines, Fasta(e));
         break;
+    case seq::Layout::GenBank:
+        ADD_FAILURE() << "no GenBank entry in this table";
+        break;
     case seq::Layout::None:
         EXPECT_TRUE(sink.lines.empty());
         break;
@@ -341,8 +344,8 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{4, 1, 1, L::Embl}, ChoiceCase{4, 1, 2, L::Embl}, ChoiceCase{4, 2, 1, L::Fasta},
         ChoiceCase{4, 2, 2, L::Fasta}, ChoiceCase{4, 3, 1, L::Seq}, ChoiceCase{4, 3, 2, L::Seq},
         ChoiceCase{4, 4, 1, L::Embl}, ChoiceCase{4, 4, 2, L::Fasta}, ChoiceCase{4, 4, 0, L::None},
-        ChoiceCase{4, 4, 3, L::None}, ChoiceCase{4, 0, 1, L::None}, ChoiceCase{4, 0, 2, L::None},
-        ChoiceCase{4, 5, 1, L::None}, ChoiceCase{4, 255, 2, L::None},
+        ChoiceCase{4, 4, 4, L::None}, ChoiceCase{4, 0, 1, L::None}, ChoiceCase{4, 0, 2, L::None},
+        ChoiceCase{4, 6, 1, L::None}, ChoiceCase{4, 255, 2, L::None},
         // Any other choice: nothing.
         ChoiceCase{0, 1, 1, L::None}, ChoiceCase{5, 1, 1, L::None}, ChoiceCase{-1, 2, 2, L::None},
         ChoiceCase{32767, 1, 1, L::None}));

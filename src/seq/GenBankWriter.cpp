@@ -1,0 +1,63 @@
+#include "seq/GenBankWriter.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "seq/GenBankRecord.h"
+
+namespace seq {
+
+namespace {
+constexpr std::size_t kLettersPerLine = 60;
+constexpr std::size_t kGroup = 10;
+constexpr std::size_t kPositionWidth = 9;
+
+bool holdsContig(const std::vector<std::string>& info)
+{
+    return std::any_of(info.begin(), info.end(),
+                       [](const std::string& line) { return BeginsWith(line, "CONTIG"); });
+}
+}  // namespace
+
+void WriteGenBank(const SeqUnit& entry, LineSink& out, const Tags& tags)
+{
+    // A CONTIG record's length is that of the sequence it joins, not of
+    // letters of its own (it has none).
+    const bool contigOnly = entry.Sequence.empty() && holdsContig(entry.Info);
+    std::string line(tags.Locus);
+    if (!entry.Name.empty()) {
+        line.append(kLocusNameColumn - 1 - tags.Locus.size(), ' ');
+        line += contigOnly ? entry.Name : LocusWithLength(entry.Name, entry.Sequence.size());
+    }
+    out.Line(line);
+
+    bool origin = false;
+    for (const std::string& info : entry.Info) {
+        out.Line(info);
+        if (BeginsWith(info, tags.Origin)) {
+            origin = true;
+            break;
+        }
+    }
+    if (!origin && !contigOnly)
+        out.Line(tags.Origin);
+
+    const std::string_view letters(entry.Sequence);
+    for (std::size_t pos = 0; pos < letters.size(); pos += kLettersPerLine) {
+        char digits[24];
+        const auto res = std::to_chars(digits, digits + sizeof digits, pos + 1);
+        const auto n = static_cast<std::size_t>(res.ptr - digits);
+        line.assign(n < kPositionWidth ? kPositionWidth - n : 0, ' ');
+        line.append(digits, n);
+        const std::string_view part = letters.substr(pos, kLettersPerLine);
+        for (std::size_t g = 0; g < part.size(); g += kGroup) {
+            line.push_back(' ');
+            for (char c : part.substr(g, kGroup))
+                line.push_back(static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));
+        }
+        out.Line(line);
+    }
+    out.Line(tags.End);
+}
+
+}  // namespace seq
