@@ -273,6 +273,15 @@ bool BuildFileText(const SeqUnit& entry, SaveChoice choice, LineSink& out, const
 
 std::uint64_t RenderedSize(const SeqUnit& entry, SaveChoice choice, const Tags& tags)
 {
+    if (entry.Type == Kind::GenBank) {
+        // A GenBank entry's lines are rebuilt from its header in every
+        // layout: count what the writers give rather than repeat them.
+        struct Counter : LineSink {
+            std::uint64_t bytes = 0;
+            void Line(std::string_view text) override { bytes += lineSize(text.size()); }
+        } counter;
+        return BuildFileText(entry, choice, counter, tags) ? counter.bytes : 0;
+    }
     const std::uint64_t letters = entry.Sequence.size();
     switch (ChooseLayout(entry, choice)) {
     case Layout::Embl: {
@@ -293,6 +302,7 @@ std::uint64_t RenderedSize(const SeqUnit& entry, SaveChoice choice, const Tags& 
     }
     case Layout::Fasta:
         return lineSize(tags.Fasta.size() + entry.Name.size()) + plainLettersSize(letters);
+    case Layout::GenBank:  // counted above
     case Layout::None:
         break;
     }

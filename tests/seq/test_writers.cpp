@@ -437,7 +437,8 @@ TEST(RenderedSize, IsTheSizeOfTheBytesRendered)
         Kind type;
         FileFormat format;
     } kinds[] = {{Kind::Embl, FileFormat::Embl}, {Kind::Fasta, FileFormat::Fasta}, {Kind::Embl, FileFormat::Seq},
-                 {Kind::Fasta, FileFormat::Text}, {Kind::Embl, FileFormat::New}};
+                 {Kind::Fasta, FileFormat::Text}, {Kind::Embl, FileFormat::New},
+                 {Kind::GenBank, FileFormat::GenBank}, {Kind::GenBank, FileFormat::Text}};
     const seq::Tags odd{"IDENT", "@", "SEQ", "///", "--"};
     for (std::size_t n : lengths)
         for (const Lines& info : infos)
