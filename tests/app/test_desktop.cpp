@@ -6,28 +6,13 @@
 #include <QtTest>
 
 #include "AppTestSupport.h"
+#include "WindowActions.h"
 #include "GzipFixtures.h"
 #include "Unit1.h"
 
 namespace {
 
-// Drops `urls` on the main window's grid area as a file manager does: enter,
-// move, drop.
-bool DropUrls(const QList<QUrl>& urls)
-{
-    QMimeData data;
-    data.setUrls(urls);
-    const QPoint at(200, 200);
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(Form1, &enter);
-    if (!enter.isAccepted())
-        return false;
-    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(Form1, &move);
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(Form1, &drop);
-    return drop.isAccepted();
-}
+using apptest::DropUrls;
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include <numeric>
 
 #include "AppTestSupport.h"
+#include "WindowActions.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "forms/Text.h"
@@ -23,6 +24,8 @@
 #include "seq/Writers.h"
 
 namespace {
+
+using apptest::Edit;
 
 const QString kClickHint = QStringLiteral("Click on Sequence window");
 
@@ -95,27 +98,6 @@ void TypeLines(QWidget* box, const QStringList& lines)
             QTest::keyClick(box, Qt::Key_Return);
         QTest::keyClicks(box, lines[i]);
     }
-}
-
-// Runs EditEntry on `entry` and `act` while the window is shown; presses
-// "Cancel" afterwards if `act` left the window open. Returns EditEntry's
-// result.
-bool Edit(seq::SeqUnit& entry, const std::function<void()>& act)
-{
-    apptest::ModalHook hook([&act](QWidget* modal) {
-        if (modal == Form2) {
-            QVERIFY(QTest::qWaitForWindowExposed(Form2));
-            act();
-        }
-        if (Form2->isVisible())
-            QTest::mouseClick(Form2->Button2, Qt::LeftButton);
-        if (modal != Form2)
-            modal->close();
-    });
-    const bool saved = Form2->EditEntry(&entry);
-    if (!hook.ran())
-        qWarning("the edit window did not show modally");
-    return saved;
 }
 
 }  // namespace

@@ -13,9 +13,12 @@
 #include <optional>
 
 #include "AppTestSupport.h"
+#include "WindowActions.h"
 #include "Unit1.h"
 
 namespace {
+
+using apptest::DropUrls;
 
 const std::string kRecords =
     "LOCUS       G1                         8 bp    mRNA    linear   SYN 01-JAN-2024\n"
@@ -46,21 +49,6 @@ std::function<void(QWidget*)> CatchMessage(Shown& shown)
         shown.rows = Form1->StringGrid1->RowCount();
         apptest::CloseMessage(box);
     };
-}
-
-// Drops `urls` on the main window as a file manager does: enter, move, drop.
-bool DropUrls(const QList<QUrl>& urls)
-{
-    QMimeData data;
-    data.setUrls(urls);
-    const QPoint at(200, 200);
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(Form1, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(Form1, &move);
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(Form1, &drop);
-    return drop.isAccepted();
 }
 
 }  // namespace

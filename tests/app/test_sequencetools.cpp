@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "AppTestSupport.h"
+#include "WindowActions.h"
 #include "SequenceTools.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -21,6 +22,8 @@
 #include "seq/Letters.h"
 
 namespace {
+
+using apptest::Edit;
 
 // All A but for a few motifs (letter numbers from 1):
 //   GATTACA at 21-27, within a group of ten;
@@ -135,26 +138,6 @@ QString Selected()
 QString LettersOf(const QString& text)
 {
     return QString::fromStdString(seq::CleanSequence(forms::ToBytes(text), 0));
-}
-
-// Runs EditEntry on `entry` and `act` while the window is shown; presses
-// "Cancel" afterwards if `act` left it open.
-bool Edit(seq::SeqUnit& entry, const std::function<void()>& act)
-{
-    apptest::ModalHook hook([&act](QWidget* modal) {
-        if (modal == Form2) {
-            QVERIFY(QTest::qWaitForWindowExposed(Form2));
-            act();
-        }
-        if (Form2->isVisible())
-            QTest::mouseClick(Form2->Button2, Qt::LeftButton);
-        if (modal != Form2)
-            modal->close();
-    });
-    const bool saved = Form2->EditEntry(&entry);
-    if (!hook.ran())
-        qWarning("the edit window did not show modally");
-    return saved;
 }
 
 // Picks the action named `name` from the next popup menu that shows, with

@@ -1,0 +1,48 @@
+#include "WindowActions.h"
+
+#include <QApplication>
+#include <QMimeData>
+#include <QPushButton>
+#include <QtTest>
+
+#include "ModalHook.h"
+#include "Unit1.h"
+#include "Unit2.h"
+
+namespace apptest {
+
+bool Edit(seq::SeqUnit& entry, const std::function<void()>& act)
+{
+    ModalHook hook([&act](QWidget* modal) {
+        if (modal == Form2) {
+            QVERIFY(QTest::qWaitForWindowExposed(Form2));
+            act();
+        }
+        if (Form2->isVisible())
+            QTest::mouseClick(Form2->Button2, Qt::LeftButton);
+        if (modal != Form2)
+            modal->close();
+    });
+    const bool saved = Form2->EditEntry(&entry);
+    if (!hook.ran())
+        qWarning("the edit window did not show modally");
+    return saved;
+}
+
+bool DropUrls(const QList<QUrl>& urls)
+{
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint at(200, 200);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Form1, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Form1, &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Form1, &drop);
+    return drop.isAccepted();
+}
+
+}  // namespace apptest
