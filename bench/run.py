@@ -73,7 +73,7 @@ def build(log_path):
             "-DVANTREL_TESTS=OFF", "-DVANTREL_BENCH=ON"]
     if shutil.which("ccache"):
         conf.append("-DCMAKE_CXX_COMPILER_LAUNCHER=ccache")
-    targets = ["vantrel", "bench_load", "bench_check", "bench_windows"]
+    targets = ["vantrel", "bench_load", "bench_check", "bench_windows", "bench_convert"]
     if os.path.exists(os.path.join(HERE, "bench_edit.cpp")):
         targets.append("bench_edit")
     jobs = str(os.cpu_count() or 2)
@@ -216,21 +216,24 @@ def gzipped(path):
     os.replace(tmp, gz)
     return gz
 
+VANTREL_LOAD = Tool("vantrel load", lambda i, o: [os.path.join(BENCH_BIN, "bench_load"), i],
+                    "build-bench/bench/bench_load IN", check=counts_check(LOAD_COUNT), vantrel=True, output=False)
+SEQKIT_STATS = Tool("seqkit stats", lambda i, o: ["seqkit", "stats", "-T", i], "seqkit stats -T IN",
+                    check=counts_check(r"^\S+\tFASTA\tDNA\t(\d+)\t(\d+)"), output=False)
+
 
 def jobs_for(folder):
     big_fasta = os.path.join(folder, "big.fasta")
     big_embl = os.path.join(folder, "big.embl")
     genome = os.path.join(folder, "genome.fasta")
+    many = os.path.join(folder, "many.fasta")
+    # growth=False: not timed at the smaller scales (only the main data has the file).
     return [
         dict(id="fasta-big", title="FASTA to FASTA, big.fasta", input=big_fasta, ext="fasta",
              tools=[vantrel_convert("fasta"), SEQKIT_W100, SEQRET_FASTA, bio("fasta-fasta"),
                     bio("simple-fasta"), CAT]),
         dict(id="load-big", title="Load only, big.fasta", input=big_fasta, ext="txt",
-             tools=[Tool("vantrel load", lambda i, o: [os.path.join(BENCH_BIN, "bench_load"), i],
-                         "build-bench/bench/bench_load IN", check=counts_check(LOAD_COUNT),
-                         vantrel=True, output=False),
-                    Tool("seqkit stats", lambda i, o: ["seqkit", "stats", "-T", i], "seqkit stats -T IN",
-                         check=counts_check(r"^\S+\tFASTA\tDNA\t(\d+)\t(\d+)"), output=False),
+             tools=[VANTREL_LOAD, SEQKIT_STATS,
                     Tool("seqcount", lambda i, o: ["seqcount", "-auto", "-sequence", i, "-outfile", o],
                          "seqcount -auto -sequence IN -outfile OUT", check=counts_check(r"^(\d+)\s*$")),
                     bio("parse-fasta", output=False, check=counts_check(LOAD_COUNT)),
@@ -247,6 +250,8 @@ def jobs_for(folder):
                     Tool(LOAD_UNCOMPRESSED, lambda i, o: [os.path.join(BENCH_BIN, "bench_load"), i[:-3]],
                          "build-bench/bench/bench_load big.fasta", check=counts_check(LOAD_COUNT),
                          output=False)]),
+        dict(id="load-many", title="Load only, many.fasta", input=many, ext="txt", growth=False,
+             tools=[VANTREL_LOAD, SEQKIT_STATS]),
         dict(id="genome-fasta", title="FASTA to FASTA, genome.fasta", input=genome, ext="fasta",
              tools=[vantrel_convert("fasta"), SEQKIT_W100, SEQRET_FASTA, bio("fasta-fasta"), CAT]),
         dict(id="genome-embl", title="FASTA to EMBL, genome.fasta", input=genome, ext="embl",
@@ -504,6 +509,8 @@ def fmt_r(x):
 #   sum        Vantrel's median wall time within `limit` x the sum of the
 #              peers' times, each weighted (`terms`: peer, factor), same job
 #   growth     each growth row: s/100MB at the last scale within `limit` x the first
+#   allocations  bench_convert's allocations per entry in the steady state of
+#              FASTA to FASTA on big.fasta, at most `limit`
 #   window     a window measure under `limit` ms; a measure in variants
 #              ("Save, edited text") holds when its slowest does
 # A label may name {entries} and {letters}, the sizes at the run's scale.
@@ -511,9 +518,11 @@ TARGETS = [
     dict(kind="time", job="fasta-big", peer="seqkit seq -w 100", limit=0.7,
          label="FASTA to FASTA, big.fasta: at most 0.7 x seqkit seq -w 100"),
     dict(kind="time", job="fasta-big", peer="cat", limit=3.0, label="FASTA to FASTA, big.fasta: at most 3 x cat"),
-    dict(kind="time", job="load-big", peer="seqkit stats", limit=1.0,
-         label="Load only, big.fasta: at most the time of seqkit stats"),
-    dict(kind="memory", job="load-big", limit=1.2, label="Load only, big.fasta: peak memory at most 1.2 x the file"),
+    dict(kind="time", job="load-big", peer="seqkit stats", limit=0.8,
+         label="Load only, big.fasta: at most 0.8 x seqkit stats"),
+    dict(kind="memory", job="load-big", limit=1.1, label="Load only, big.fasta: peak memory at most 1.1 x the file"),
+    dict(kind="time", job="load-many", peer="seqkit stats", limit=1.0,
+         label="Load only, many.fasta: at most the time of seqkit stats"),
     dict(kind="memory", job="*", exclude="load-big", limit=1.5, label="%s: peak memory at most 1.5 x the input"),
     dict(kind="sum", job="load-gz", terms=[("zcat", 1.3), (LOAD_UNCOMPRESSED, 1.0)], limit=1.0,
          label="Load only, big.fasta.gz: at most 1.3 x zcat + the uncompressed load"),
@@ -521,10 +530,12 @@ TARGETS = [
          label="FASTA to FASTA, genome.fasta: at most 0.5 x seqkit"),
     dict(kind="time", job="genome-embl", peer="seqkit seq -w 100", limit=0.5,
          label="FASTA to EMBL, genome.fasta: at most 0.5 x seqkit (seqkit writing FASTA)"),
-    dict(kind="time", job="embl-embl", peer="seqret -feature embl", limit=0.25,
-         label="EMBL to EMBL, big.embl: at most 0.25 x seqret -feature"),
-    dict(kind="time", job="embl-fasta", peer="seqret fasta", limit=0.5,
-         label="EMBL to FASTA, big.embl: at most 0.5 x seqret"),
+    dict(kind="time", job="embl-embl", peer="seqret -feature embl", limit=0.15,
+         label="EMBL to EMBL, big.embl: at most 0.15 x seqret -feature"),
+    dict(kind="time", job="embl-fasta", peer="seqret fasta", limit=0.25,
+         label="EMBL to FASTA, big.embl: at most 0.25 x seqret"),
+    dict(kind="allocations", limit=0.01,
+         label="FASTA to FASTA, big.fasta: allocations per entry once under way: at most 0.01"),
     dict(kind="growth", limit=1.2, label="Growth, %s: s/100MB at scale %g within 1.2 x scale %g"),
     dict(kind="window", measure="grid_refresh_scroll_ms", limit=500,
          label="Grid rebuild (first RefreshGrid, {entries} entries) and scroll to the end: under 0.5 s"),
@@ -576,6 +587,7 @@ class Run:
         self.targets = []      # (label, measured, holds, job id to profile or None)
         self.profiles = {}     # job id: profile lines
         self.touch = ""
+        self.allocations = None  # (allocations per entry or None, bench_convert's output)
         self.load_start = self.load_end = None
         self.elapsed = 0.0
 
@@ -595,8 +607,9 @@ def parse_args():
     ap.add_argument("--quick", action="store_true", help="data at a fifth of the size; results to bench/data/")
     ap.add_argument("--runs", type=int, default=5,
                     help="timed runs of each tool per job (default 5; Biopython at most %d)" % SLOW_RUNS)
-    ap.add_argument("--only", default="", help="comma-separated job ids (fasta-big,load-big,load-gz,genome-fasta,"
-                                              "genome-embl,embl-embl,embl-fasta,growth,windows)")
+    ap.add_argument("--only", default="", help="comma-separated job ids (fasta-big,load-big,load-gz,load-many,"
+                                              "genome-fasta,genome-embl,embl-embl,embl-fasta,growth,"
+                                              "allocations,windows)")
     ap.add_argument("--no-profile", action="store_true", help="no perf profile for a missed target")
     ap.add_argument("--no-build", action="store_true", help="use the binaries already built")
     ap.add_argument("--results", default=None, help="where to write the results (Markdown)")
@@ -690,6 +703,28 @@ def run_growth(run):
         run.growth.append((template, rows))
 
 
+def run_allocations(run):
+    """Heap traffic per entry of FASTA to FASTA once under way (bench_convert)."""
+    if not run.wanted("allocations"):
+        return
+    log("allocations")
+    inp = os.path.join(run.folder, "big.fasta")
+    text = output_of([os.path.join(BENCH_BIN, "bench_convert"), "--choice", "fasta", inp])
+    m = re.search(r"allocations_per_entry (\S+)", text)
+    run.allocations = (float(m.group(1)) if m else None, text)
+    log("  " + (text.strip().replace("\n", "\n  ") or "bench_convert gave nothing"))
+
+
+def report_allocations(run):
+    if run.allocations is None:
+        return []
+    return ["## Allocations per entry", "",
+            "`build-bench/bench/bench_convert --choice fasta big.fasta` counts every `operator new` and "
+            "while the core converts the file; the allocations after half of the output is written, over "
+            "the entries of that half, are the steady state's heap traffic per entry.",
+            "", "```"] + run.allocations[1].strip().splitlines() + ["```", ""]
+
+
 def run_windows(run):
     if not run.wanted("windows"):
         return
@@ -746,6 +781,11 @@ def judge(target, run):
             q = growth_rows[last]["per100"] / growth_rows[first]["per100"]
             rows.append((label % (template["id"], last, first), "%s x" % fmt_r(q), q <= limit, None))
         return rows
+    if kind == "allocations":
+        if run.allocations is None:
+            return []
+        q = run.allocations[0]
+        return [(label, "%.4f" % q if q is not None else "not measured", q is not None and q <= limit, None)]
     if kind == "window":
         if not run.wanted("windows"):
             return []
@@ -980,7 +1020,7 @@ def report_notes(run):
 def write_report(run):
     """The Markdown results, and the raw figures in bench/data/last-run.json."""
     L = (report_head(run) + report_ratios_and_targets(run) + report_jobs(run) + report_growth(run) +
-         report_windows(run) + report_profiles(run) + report_notes(run))
+         report_allocations(run) + report_windows(run) + report_profiles(run) + report_notes(run))
     with open(run.results_path, "w") as f:
         f.write("\n".join(L))
     with open(os.path.join(DATA, "last-run.json"), "w") as f:
@@ -1002,6 +1042,7 @@ def main():
     prepare(run)
     run_jobs(run)
     run_growth(run)
+    run_allocations(run)
     run_windows(run)
     judge_targets(run)
     profile_missed(run)

@@ -4,11 +4,11 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstring>
-#include <deque>
 #include <exception>
 #include <mutex>
 #include <new>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 
 #include "io/OutputFile.h"
@@ -65,28 +65,51 @@ private:
     const ConvertReport& report_;
 };
 
-// Batches of entries on their way from the reading thread to the writing one.
-// The queue holds a few at most, so memory stays near what one block of
-// input holds, however large the input.
+// Batches of entries on their way from the reading thread to the writing
+// one, and back: a written batch returns with its records, which the reader
+// fills again, so a long stream of entries allocates and frees nothing once
+// the first batches have gone round. The queue holds a few batches at most,
+// so memory stays near what a few blocks of input hold, however large the
+// input; the slots and the returned list keep their room.
 class BatchQueue {
 public:
-    void Push(EntryList&& batch)
+    BatchQueue() : slots_(kMaxBatches) { returned_.reserve(kMaxReturned); }
+
+    // Queues the entries of `batch` and leaves in it a written batch handed
+    // back (or nothing), for the reader to fill again.
+    void Push(EntryList& batch)
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&] { return queue_.size() < kMaxBatches || stopped_; });
-        if (stopped_)
-            return;  // the writer has given up: the entries are let go here
-        queue_.push_back(std::move(batch));
+        changed_.wait(lock, [&] { return count_ < kMaxBatches || stopped_; });
+        if (stopped_) {
+            lock.unlock();
+            batch.clear();  // the writer has given up: the entries are let go here
+            return;
+        }
+        // The slot was emptied by Pop, so `batch` gets no entries from it.
+        std::swap(slots_[(head_ + count_) % kMaxBatches], batch);
+        ++count_;
+        if (!returned_.empty()) {
+            batch = std::move(returned_.back());
+            returned_.pop_back();
+        }
         changed_.notify_all();
     }
+    // Hands `batch` (written, or empty) back to the reader and moves the
+    // oldest queued batch into it; false once the reader is done and every
+    // batch taken. The written batch is back before a slot frees, so a
+    // reader waiting for room finds records to fill.
     bool Pop(EntryList& batch)
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&] { return !queue_.empty() || done_; });
-        if (queue_.empty())
+        giveBack(batch);
+        changed_.wait(lock, [&] { return count_ > 0 || done_; });
+        if (count_ == 0)
             return false;
-        batch = std::move(queue_.front());
-        queue_.pop_front();
+        batch = std::move(slots_[head_]);
+        slots_[head_] = EntryList();
+        head_ = (head_ + 1) % kMaxBatches;
+        --count_;
         changed_.notify_all();
         return true;
     }
@@ -100,15 +123,30 @@ public:
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopped_ = true;
-        queue_.clear();
+        for (EntryList& slot : slots_)
+            slot = EntryList();
+        count_ = 0;
+        returned_.clear();
         changed_.notify_all();
     }
 
 private:
+    // With the lock held; leaves `batch` empty.
+    void giveBack(EntryList& batch)
+    {
+        if (!stopped_ && batch.capacity() > 0 && returned_.size() < kMaxReturned)
+            returned_.push_back(std::move(batch));
+        batch = EntryList();
+    }
+
     static constexpr std::size_t kMaxBatches = 16;
+    static constexpr std::size_t kMaxReturned = kMaxBatches + 4;
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<EntryList> queue_;
+    std::vector<EntryList> slots_;  // a ring of kMaxBatches from head_
+    std::size_t head_ = 0;
+    std::size_t count_ = 0;
+    std::vector<EntryList> returned_;
     bool done_ = false;
     bool stopped_ = false;
 };
@@ -146,7 +184,7 @@ bool convertStreaming(SaveChoice choice, const std::vector<std::string>& inputs,
                 const std::string& path = inputs[i];
                 LeftOut leftOut;
                 const ReadStatus status = ReadFileStreaming(
-                    path, formatOf(path), [&](EntryList& batch) { queue.Push(std::move(batch)); }, {},
+                    path, formatOf(path), [&](EntryList& batch) { queue.Push(batch); }, {},
                     &unreadableWhy, &leftOut, readingProgress(inputs, i, progress));
                 messages.Tell(leftOut, path);
                 if (status != ReadStatus::Complete) {
@@ -169,9 +207,11 @@ bool convertStreaming(SaveChoice choice, const std::vector<std::string>& inputs,
             for (auto& entry : batch) {
                 if (writer.Ok())
                     writer.Add(*entry, choice);
-                entry.reset();
+                // A very large entry is let go at once; the others go back
+                // to be filled again.
+                if (entry->Sequence.capacity() >= kReusableLetters)
+                    entry.reset();
             }
-            batch.clear();
             if (!writer.Ok())
                 queue.Stop();
         }

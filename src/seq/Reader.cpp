@@ -26,6 +26,12 @@ constexpr std::size_t kBigEntry = std::size_t(1) << 20;
 // is given back by a copy of the letters.
 constexpr std::size_t kBigSlack = std::size_t(8) << 20;
 constexpr std::size_t kBlock = std::size_t(1) << 20;
+// A reused record keeps the room of its strings; room beyond this and four
+// times what the new entry needs is given back by a fresh copy.
+constexpr std::size_t kKeepRoom = std::size_t(64) << 10;
+// Records kept to fill again: a few batches' worth at most.
+constexpr std::size_t kMaxSpares = std::size_t(1) << 16;
+constexpr std::size_t kMaxReusedInfo = std::size_t(1) << 12;
 const char* const kZeroByte = "holds a zero byte, so it is no text file";
 
 // Holding a big file's entries means touching hundreds of megabytes of fresh
@@ -115,6 +121,7 @@ ReadStatus Reader::Finish(EntryList& out)
     // A FASTA entry runs to the end of the text.
     if (mode_ == Mode::Sq && kind_ == Kind::Fasta)
         storeLetters();
+    closeInfo();
     const bool unfinished = (kind_ == Kind::Embl || kind_ == Kind::GenBank) && mode_ != Mode::Id;
     out.reserve(out.size() + entries_.size());
     for (auto& e : entries_)
@@ -151,7 +158,7 @@ void Reader::line(std::string_view text)
             genBankLine(text);
             return;
         }
-        entries_.back()->Info.emplace_back(text);
+        addInfo(text);
         if (BeginsWith(text, tags_.Sq))
             mode_ = Mode::Sq;
         return;
@@ -210,18 +217,94 @@ void Reader::piece(std::string_view text, bool ends)
         cut_ = Cut::Open;
 }
 
+void Reader::fill(std::string& field, std::string_view text, std::size_t biggest)
+{
+    const std::size_t room = field.capacity();
+    if (room < text.size()) {
+        // Entries differ in size: growing to the largest seen so far (up to
+        // twice this one) lets the records soon fit whatever comes instead
+        // of growing again and again.
+        field = std::string();
+        field.reserve(std::max(text.size() + text.size() / 2, std::min(biggest, text.size() * 2)));
+    } else if (room > kKeepRoom && room / 4 > text.size()) {
+        field = std::string();  // give far too much room back
+    }
+    field.assign(text.data(), text.size());
+}
+
+std::unique_ptr<SeqUnit> Reader::freshEntry()
+{
+    if (spares_.empty())
+        return NewEntry();
+    std::unique_ptr<SeqUnit> entry = std::move(spares_.back());
+    spares_.pop_back();
+    entry->Sequence.clear();
+    return entry;
+}
+
+void Reader::Reuse(EntryList& used)
+{
+    recycling_ = true;
+    if (spares_.capacity() == 0)
+        spares_.reserve(std::min(kMaxSpares, std::max(used.size() * 4, std::size_t(64))));
+    for (auto& entry : used) {
+        if (!entry || spares_.size() >= kMaxSpares || entry->Sequence.capacity() >= kReusableLetters
+            || entry->Name.capacity() >= kReusableLetters || entry->Info.capacity() > kMaxReusedInfo)
+            continue;
+        spares_.push_back(std::move(entry));
+    }
+    used.clear();
+}
+
+void Reader::addInfo(std::string_view text)
+{
+    std::vector<std::string>& info = entries_.back()->Info;
+    if (infoLines_ < info.size()) {
+        fill(info[infoLines_], text, 0);
+    } else if (!spareLines_.empty()) {
+        info.push_back(std::move(spareLines_.back()));
+        spareLines_.pop_back();
+        fill(info.back(), text, 0);
+    } else {
+        info.emplace_back(text);
+    }
+    ++infoLines_;
+}
+
+void Reader::closeInfo()
+{
+    if (entries_.empty())
+        return;
+    std::vector<std::string>& info = entries_.back()->Info;
+    // Lines a reused record held beyond this entry's keep their room for
+    // the next entry with more lines.
+    while (info.size() > infoLines_) {
+        if (spareLines_.size() < kMaxReusedInfo && info.back().capacity() < kKeepRoom)
+            spareLines_.push_back(std::move(info.back()));
+        info.pop_back();
+    }
+}
+
 void Reader::beginEntry(Kind kind, std::string_view text)
 {
-    auto entry = NewEntry();
-    entry->Type = kind;
-    entry->FileFormat = format_;
+    entries_.push_back(freshEntry());
+    SeqUnit& entry = *entries_.back();
+    entry.Type = kind;
+    entry.FileFormat = format_;
     const std::size_t tagLength = kind == Kind::Embl    ? tags_.Id.size()
                                   : kind == Kind::Fasta ? tags_.Fasta.size()
                                                         : tags_.Locus.size();
-    entry->Name = std::string(trimLeft(text.substr(tagLength)));
+    const std::string_view name = trimLeft(text.substr(tagLength));
+    // Records that are filled again keep their room and grow with some to
+    // spare (see fill()); otherwise a name gets exactly its size.
+    biggestName_ = std::max(biggestName_, name.size());
+    if (recycling_)
+        fill(entry.Name, name, biggestName_);
+    else
+        entry.Name = std::string(name);
+    infoLines_ = 0;
     if (kind == Kind::Fasta)
-        entry->Info.emplace_back(tags_.Sq);
-    entries_.push_back(std::move(entry));
+        addInfo(tags_.Sq);
     kind_ = kind;
     mode_ = kind == Kind::Fasta ? Mode::Sq : Mode::Info;
     letters_.clear();
@@ -249,18 +332,26 @@ void Reader::appendLetters(std::string_view text)
 void Reader::storeLetters()
 {
     if (letters_.size() < kBigEntry) {
-        // A small entry gets a copy of exactly its size and the buffer is
-        // kept for the next one: moving the buffer out would leave each entry
+        // A small entry gets a copy of exactly its size (or, when records
+        // are filled again, the room of its record) and the buffer is kept
+        // for the next one: moving the buffer out would leave each entry
         // with the slack of its growth by doubling (up to twice its letters)
         // and cost a fresh run of reallocations per entry.
-        entries_.back()->Sequence = std::string(letters_);
+        std::string& sequence = entries_.back()->Sequence;
+        biggest_ = std::max(biggest_, letters_.size());
+        if (recycling_)
+            fill(sequence, letters_, biggest_);
+        else
+            sequence = std::string(letters_);
         letters_.clear();
+        closeInfo();
         return;
     }
     if (letters_.capacity() - letters_.size() > letters_.size() / 8 + kBigSlack)
         letters_.shrink_to_fit();
     entries_.back()->Sequence = std::move(letters_);
     letters_ = std::string();
+    closeInfo();
 }
 
 ReadStatus ReadText(std::string_view text, FileFormat formatCode, EntryList& out, Tags tags, LeftOut* leftOut)
@@ -348,7 +439,7 @@ ReadStatus readFile(const std::string& path, FileFormat formatCode, EntryList& o
                 reader.TakeFinished(out);
                 if (!out.empty()) {
                     (*take)(out);
-                    out.clear();
+                    reader.Reuse(out);
                 }
             }
             return true;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "seq/LeftOut.h"
 #include "seq/Progress.h"
@@ -49,6 +50,12 @@ public:
     // What the letter rule has left out of the sequence lines so far.
     const LeftOut& LeftOutSoFar() const { return leftOut_; }
 
+    // Takes the records of `used` (entries already written and no longer
+    // needed) to fill again for later entries, keeping the room their
+    // strings have; `used` is left empty. Records with a very large
+    // sequence, and any beyond a few batches' worth, are let go instead.
+    void Reuse(EntryList& used);
+
 private:
     enum class Mode { Id, Info, Sq };
 
@@ -61,6 +68,13 @@ private:
     void beginEntry(Kind kind, std::string_view text);
     void appendLetters(std::string_view text);
     void storeLetters();
+    // Ends the annotation of the entry begun last: lines a reused record
+    // held beyond the ones read are dropped.
+    void closeInfo();
+    void addInfo(std::string_view text);
+    // Puts `text` into a field of a reused record.
+    static void fill(std::string& field, std::string_view text, std::size_t biggest);
+    std::unique_ptr<SeqUnit> freshEntry();
 
     FileFormat format_;
     Tags tags_;
@@ -68,6 +82,12 @@ private:
     std::optional<Kind> kind_;  // the kind of the entry begun last; none before the first
     std::string letters_;
     EntryList entries_;
+    EntryList spares_;           // records to fill again (see Reuse)
+    std::vector<std::string> spareLines_;  // annotation lines of reused records, to fill again
+    std::size_t infoLines_ = 0;  // annotation lines of the entry begun last
+    bool recycling_ = false;       // records are handed back (see Reuse)
+    std::size_t biggest_ = 0;      // letters of the largest small entry so far
+    std::size_t biggestName_ = 0;  // the longest name so far
     std::string carry_;      // a line cut by the end of the previous block
     // What a cut line is, once its head has shown it: a sequence line goes
     // straight into the letters and a line outside entries is dropped, so
@@ -93,9 +113,15 @@ ReadStatus ReadFile(const std::string& path, FileFormat formatCode, EntryList& o
                     Tags tags = {}, std::string* reason = nullptr, LeftOut* leftOut = nullptr,
                     const Progress& progress = {});
 
+// Records whose sequence has at least this much room are never filled again:
+// a caller that hands written records back lets these go itself.
+inline constexpr std::size_t kReusableLetters = std::size_t(1) << 20;
+
 // Reads the file at `path`, handing each batch of finished entries to
-// `take` as soon as they are read (the batch is emptied afterwards), so a
-// caller can write them out and let them go. The status is that of ReadFile;
+// `take` as soon as they are read, so a caller can write them out and let
+// them go. Records still in the batch when `take` returns (a caller may swap
+// in records it has written) are filled again for later entries, so a long
+// stream of entries allocates no new records. The status is that of ReadFile;
 // entries handed over before a failure are not taken back.
 ReadStatus ReadFileStreaming(const std::string& path, FileFormat formatCode,
                              const std::function<void(EntryList&)>& take, Tags tags = {},

@@ -14,7 +14,7 @@ void Reader::genBankLine(std::string_view text)
             mode_ = Mode::Id;
             return;
         }
-        entries_.back()->Info.emplace_back(text);
+        addInfo(text);
         if (BeginsWith(text, tags_.Origin))
             mode_ = Mode::Sq;
         return;

@@ -155,7 +155,7 @@ std::string GroupByTen(std::string_view text)
 
 void WriteEmblLetters(std::string_view letters, LineSink& out)
 {
-    std::string line;
+    std::string& line = out.Scratch();
     for (std::size_t pos = 0; pos < letters.size(); pos += kEmblLetters) {
         const std::string_view part = letters.substr(pos, kEmblLetters);
         line.assign(kMargin);
@@ -172,7 +172,7 @@ void WriteEmbl(const SeqUnit& entry, LineSink& out, const Tags& tags)
         WriteGenBankAsEmbl(entry, out, tags);
         return;
     }
-    std::string line;
+    std::string& line = out.Scratch();
     identityLine(line, tags.Id, "  ", entry.Name);
     out.Line(line);
     if (entry.Info.empty() || !BeginsWith(entry.Info.front(), tags.Xx))
@@ -188,7 +188,7 @@ void WriteEmbl(const SeqUnit& entry, LineSink& out, const Tags& tags)
 
 void WriteSeq(const SeqUnit& entry, LineSink& out, const Tags& tags)
 {
-    std::string line;
+    std::string& line = out.Scratch();
     identityLine(line, tags.Id, "  ", entry.Name);
     out.Line(line);
     if (!entry.Info.empty() && isSqLine(entry.Info.back(), tags))
@@ -201,7 +201,7 @@ void WriteSeq(const SeqUnit& entry, LineSink& out, const Tags& tags)
 
 void WriteFasta(const SeqUnit& entry, LineSink& out, const Tags& tags)
 {
-    std::string line;
+    std::string& line = out.Scratch();
     identityLine(line, tags.Fasta, "", entry.Name);
     out.Line(line);
     plainLetterLines(entry.Sequence, out);

@@ -17,6 +17,12 @@ class LineSink {
 public:
     virtual ~LineSink() = default;
     virtual void Line(std::string_view text) = 0;
+    // Where the writers build a line before handing it over; it keeps its
+    // room from entry to entry.
+    std::string& Scratch() { return scratch_; }
+
+private:
+    std::string scratch_;
 };
 
 // Collects the lines as strings.

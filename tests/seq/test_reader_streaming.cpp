@@ -136,4 +136,56 @@ TEST(Progress, CountsTheFileAndAStopAppendsNothing)
     }
 }
 
+// Records handed back are filled again: nothing a record held before (more
+// annotation lines, a longer name or sequence) shows in the entry read into it.
+TEST(Streaming, ReusedRecordsReadAsFreshOnes)
+{
+    std::string used;
+    for (int i = 0; i < 4; ++i)
+        used += "ID   a rather long name of an old entry " + std::to_string(i) +
+                "\nXX\nDE   one line\nDE   two lines\nFT   three lines\nSQ   s\n" + std::string(300, 'g') + "\n//\n";
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"FASTA entries", ">a\nAC\n>\n>third one\nTT\n"},
+        {"EMBL with fewer lines", "ID   x\nSQ\nac\n//\nID   y\nXX\nSQ\n//\n"},
+        {"EMBL cut before its SQ line", "ID   x\nXX\nDE   d\n"},
+        {"EMBL cut in its letters", "ID   x\nXX\nSQ\nacgt\n"},
+    };
+    for (const auto& c : cases) {
+        seq::EntryList fresh;
+        const seq::ReadStatus status = seq::ReadText(c.text, seq::FileFormat::Embl, fresh);
+        seq::EntryList old;
+        ASSERT_EQ(seq::ReadText(used, seq::FileFormat::Embl, old), seq::ReadStatus::Complete);
+        seq::Reader reader(seq::FileFormat::Embl);
+        reader.Reuse(old);
+        EXPECT_TRUE(old.empty());
+        reader.Feed(c.text.data(), c.text.size());
+        seq::EntryList again;
+        EXPECT_EQ(reader.Finish(again), status) << c.what;
+        EXPECT_EQ(Describe(again), Describe(fresh)) << c.what;
+    }
+}
+
+// A caller that leaves the records in the batch gets them filled again for
+// later batches; each batch still holds exactly the entries read.
+TEST(Streaming, RecordsLeftInTheBatchAreReused)
+{
+    coretest::TempFolder folder;
+    const std::string path = folder.Write("many.txt", ManyEntries());
+    seq::EntryList whole;
+    ASSERT_EQ(seq::ReadFile(path, seq::FileFormat::Embl, whole), seq::ReadStatus::Complete);
+    std::string streamed;
+    int batches = 0;
+    ASSERT_EQ(seq::ReadFileStreaming(path, seq::FileFormat::Embl,
+                                     [&](seq::EntryList& batch) {
+                                         ++batches;
+                                         streamed += Describe(batch);
+                                     }),
+              seq::ReadStatus::Complete);
+    EXPECT_GT(batches, 1);
+    EXPECT_EQ(streamed, Describe(whole));
+}
+
 }  // namespace
