@@ -171,10 +171,13 @@ int main(int argc, char** argv)
         entries = entriesIn(text);
     }
 
-    char folderName[] = "/tmp/bench_convert.XXXXXX";
-    if (::mkdtemp(folderName) == nullptr)
+    // A folder of its own in the system's temporary directory.
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folder = std::string(tmp && *tmp ? tmp : P_tmpdir) + "/bench_convert.XXXXXX";
+    if (::mkdtemp(folder.data()) == nullptr)
         return 1;
-    const std::string output = std::string(folderName) + "/out";
+    const char* folderName = folder.c_str();
+    const std::string output = folder + "/out";
     Count once;
     Count twice;
     bool ok = convert(choice, {input}, output, once);
