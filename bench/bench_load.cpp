@@ -67,7 +67,7 @@ int main(int argc, char** argv)
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     unsigned long long letters = 0;
     for (const auto& e : entries)
-        letters += e->Sequence.size();
+        letters += e.View().Sequence.size();
     std::printf("entries %zu letters %llu seconds %.3f\n", entries.size(), letters, seconds);
     // The entries are left to the end of the process, as the editor does.
     std::fflush(stdout);

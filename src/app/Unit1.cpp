@@ -61,6 +61,11 @@ void TForm1::FreeEntry(std::unique_ptr<SeqUnit>& slot)
     slot.reset();
 }
 
+void TForm1::FreeEntry(seq::EntryList::Ref slot)
+{
+    slot.reset();
+}
+
 void TForm1::FreeEntry(SeqUnit*& entry)
 {
     delete entry;
@@ -112,10 +117,8 @@ seq::ReadStatus TForm1::loadFile(const std::string& path, std::uint8_t formatCod
     } catch (const std::bad_alloc&) {
         return seq::ReadStatus::Failed;
     }
-    for (auto& entry : read) {
-        Entries.push_back(std::move(entry));
-        Marks.push_back(1);
-    }
+    Marks.resize(Marks.size() + read.size(), 1);
+    Entries.Append(std::move(read));
     if (leftOut)
         *leftOut = dropped;
     return status;
@@ -182,7 +185,7 @@ void TForm1::RefreshGrid()
     StringGrid1->SetRowCount(static_cast<int>(n) + 2);
     for (std::size_t i = 0; i < n; ++i) {
         const int row = static_cast<int>(i) + 1;
-        const SeqUnit& entry = *Entries[i];
+        const seq::EntryView entry = Entries.View(i);
         StringGrid1->SetCell(0, row, Marks[i] == 1 ? "*" : "");
         StringGrid1->SetCell(1, row, entry.Name);
         StringGrid1->SetCell(2, row, KindName(entry.Type));

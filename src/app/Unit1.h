@@ -71,6 +71,7 @@ public:
     // Entries and letters.
     SeqUnit* NewEntry();
     void FreeEntry(std::unique_ptr<SeqUnit>& slot);
+    void FreeEntry(seq::EntryList::Ref slot);
     void FreeEntry(SeqUnit*& entry);
     std::string CleanSequence(const std::string& text, std::int16_t mode);
 

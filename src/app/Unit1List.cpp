@@ -108,7 +108,7 @@ void TForm1::Current1Click(QObject*)
         return;
     const auto i = static_cast<std::ptrdiff_t>(r - 1);
     FreeEntry(Entries[static_cast<std::size_t>(i)]);
-    Entries.erase(Entries.begin() + i);
+    Entries.Erase(static_cast<std::size_t>(i));
     Marks.erase(Marks.begin() + i);
     ListChanged = true;
     RefreshGrid();

@@ -144,16 +144,16 @@ bool TForm1::saveEntries(bool onlyMarked)
     const std::optional<seq::SaveChoice> typed = seq::ToSaveChoice(choice);
     const seq::Tags lineTags = tags();
     auto taken = [&](std::size_t i) {
-        return Entries[i] && (!onlyMarked || (i < Marks.size() && Marks[i] == 1));
+        return static_cast<bool>(Entries[i]) && (!onlyMarked || (i < Marks.size() && Marks[i] == 1));
     };
     std::uint64_t total = 0;
     for (std::size_t i = 0; typed && i < Entries.size(); ++i)
         if (taken(i))
-            total += seq::RenderedSize(*Entries[i], *typed, lineTags);
+            total += seq::RenderedSize(Entries.View(i), *typed, lineTags);
     const bool saved = writeSaveFile(*this, SaveDialog1->FileName, choice, total, [&](seq::EntryFileWriter& writer) {
         for (std::size_t i = 0; typed && i < Entries.size() && writer.Ok(); ++i)
             if (taken(i))
-                writer.Add(*Entries[i], *typed, lineTags);
+                writer.Add(Entries.View(i), *typed, lineTags);
     });
     // Only a save of every entry has written the list as it stands.
     if (saved && !onlyMarked)

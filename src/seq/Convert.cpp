@@ -273,7 +273,7 @@ bool Convert(SaveChoice choice, const std::string& output, const std::vector<std
         EntryFileWriter writer(file, compressionFor(output));
         // Each entry is released once written, so memory only shrinks from here.
         for (auto& entry : entries) {
-            writer.Add(*entry, choice);
+            writer.Add(entry.View(), choice);
             entry.reset();
             if (!writer.Ok())
                 break;

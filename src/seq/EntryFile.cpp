@@ -49,7 +49,7 @@ void EntryFileWriter::write(std::string_view bytes)
         throw Stopped{};
 }
 
-bool EntryFileWriter::Add(const SeqUnit& entry, SaveChoice choice, const Tags& tags)
+bool EntryFileWriter::Add(const EntryView& entry, SaveChoice choice, const Tags& tags)
 {
     if (!ok_)
         return false;

@@ -34,7 +34,7 @@ public:
 
     // Renders one entry for an output choice; false when no writer applies
     // or the writer has stopped.
-    bool Add(const SeqUnit& entry, SaveChoice choice, const Tags& tags = {});
+    bool Add(const EntryView& entry, SaveChoice choice, const Tags& tags = {});
     // Where lines of a text already built go (CR LF is added to each).
     LineSink& Sink() { return sink_; }
     // False once a write has failed or the progress hook has stopped the writer.

@@ -86,17 +86,17 @@ std::string emblAuthors(std::string_view text)
     return out;
 }
 
-Header readHeader(const Lines& info, const Tags& tags)
+Header readHeader(const InfoLines& info, const Tags& tags)
 {
     Header h;
     std::string_view key;     // the keyword the current line belongs to
     std::string_view subKey;  // and its sub-keyword, under SOURCE or REFERENCE
     Lines* target = nullptr;  // where continuation lines go
-    for (const std::string& raw : info) {
+    for (std::string_view raw : info) {
         if (BeginsWith(raw, tags.Origin))
             break;
         if (key == "FEATURES" && !raw.empty() && raw[0] == ' ') {
-            h.features.push_back(raw);
+            h.features.emplace_back(raw);
             continue;
         }
         const HeaderLine line = SplitHeaderLine(raw);
@@ -291,7 +291,7 @@ void appendCount(std::string& s, std::size_t n, std::string_view what)
 }
 }  // namespace
 
-void WriteGenBankAsEmbl(const SeqUnit& entry, LineSink& out, const Tags& tags)
+void WriteGenBankAsEmbl(const EntryView& entry, LineSink& out, const Tags& tags)
 {
     const LocusFields locus = ParseLocus(entry.Name);
     const Header h = readHeader(entry.Info, tags);

@@ -24,6 +24,6 @@ namespace seq {
 // SEGMENT, BASE COUNT, ...) are left out. Then the SQ line with the counts
 // of A, C, G, T and the rest, the letters as the EMBL-style writer writes
 // them, and "//".
-void WriteGenBankAsEmbl(const SeqUnit& entry, LineSink& out, const Tags& tags = {});
+void WriteGenBankAsEmbl(const EntryView& entry, LineSink& out, const Tags& tags = {});
 
 }  // namespace seq

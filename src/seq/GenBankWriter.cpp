@@ -12,14 +12,13 @@ constexpr std::size_t kLettersPerLine = 60;
 constexpr std::size_t kGroup = 10;
 constexpr std::size_t kPositionWidth = 9;
 
-bool holdsContig(const std::vector<std::string>& info)
+bool holdsContig(const InfoLines& info)
 {
-    return std::any_of(info.begin(), info.end(),
-                       [](const std::string& line) { return BeginsWith(line, "CONTIG"); });
+    return std::any_of(info.begin(), info.end(), [](std::string_view line) { return BeginsWith(line, "CONTIG"); });
 }
 }  // namespace
 
-void WriteGenBank(const SeqUnit& entry, LineSink& out, const Tags& tags)
+void WriteGenBank(const EntryView& entry, LineSink& out, const Tags& tags)
 {
     // A CONTIG record's length is that of the sequence it joins, not of
     // letters of its own (it has none).
@@ -32,7 +31,7 @@ void WriteGenBank(const SeqUnit& entry, LineSink& out, const Tags& tags)
     out.Line(line);
 
     bool origin = false;
-    for (const std::string& info : entry.Info) {
+    for (std::string_view info : entry.Info) {
         out.Line(info);
         if (BeginsWith(info, tags.Origin)) {
             origin = true;

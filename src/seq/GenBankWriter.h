@@ -13,6 +13,6 @@ namespace seq {
 // groups of ten, each line led by the position of its first letter
 // right-aligned in columns 1-9; then "//". A record with no letters whose
 // Info holds a "CONTIG" line keeps its length and gets no "ORIGIN" line.
-void WriteGenBank(const SeqUnit& entry, LineSink& out, const Tags& tags = {});
+void WriteGenBank(const EntryView& entry, LineSink& out, const Tags& tags = {});
 
 }  // namespace seq

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -98,12 +99,15 @@ std::size_t plainPrefix(std::string_view text)
 }
 }  // namespace
 
-void AppendClean(std::string& out, std::string_view text, std::int16_t mode, LeftOut* leftOut)
+namespace {
+// The letter rule, handing the kept letters to `append(data, size)` in runs.
+template <class Append>
+void clean(Append&& append, std::string_view text, std::int16_t mode, LeftOut* leftOut)
 {
     if (mode != 1) {
         // Lines of upper-case letters only (the usual FASTA line) go in whole.
         const std::size_t plain = plainPrefix(text);
-        out.append(text.data(), plain);
+        append(text.data(), plain);
         text.remove_prefix(plain);
         if (text.empty())
             return;
@@ -129,7 +133,7 @@ void AppendClean(std::string& out, std::string_view text, std::int16_t mode, Lef
         char* d = buffer;
         while (i + 16 <= n) {
             if (d - buffer >= 1024) {
-                out.append(buffer, static_cast<std::size_t>(d - buffer));
+                append(buffer, static_cast<std::size_t>(d - buffer));
                 d = buffer;
             }
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
@@ -153,7 +157,7 @@ void AppendClean(std::string& out, std::string_view text, std::int16_t mode, Lef
                 countLeftOut(t, text.substr(i, dropped), *leftOut);
             i += dropped;
         }
-        out.append(buffer, static_cast<std::size_t>(d - buffer));
+        append(buffer, static_cast<std::size_t>(d - buffer));
         text.remove_prefix(i);
     }
 #endif
@@ -167,9 +171,28 @@ void AppendClean(std::string& out, std::string_view text, std::int16_t mode, Lef
             *d = map[c];
             d += t.keep[c];
         }
-        out.append(buffer, static_cast<std::size_t>(d - buffer));
+        append(buffer, static_cast<std::size_t>(d - buffer));
         text.remove_prefix(take);
     }
+}
+
+}  // namespace
+
+void AppendClean(std::string& out, std::string_view text, std::int16_t mode, LeftOut* leftOut)
+{
+    clean([&](const char* data, std::size_t size) { out.append(data, size); }, text, mode, leftOut);
+}
+
+std::size_t CleanInto(char* out, std::string_view text, LeftOut* leftOut)
+{
+    char* d = out;
+    clean(
+        [&](const char* data, std::size_t size) {
+            std::memcpy(d, data, size);
+            d += size;
+        },
+        text, 0, leftOut);
+    return static_cast<std::size_t>(d - out);
 }
 
 std::string CleanSequence(std::string_view text, std::int16_t mode)

@@ -19,6 +19,10 @@ std::string CleanSequence(std::string_view text, std::int16_t mode);
 // `leftOut`, also counts what was dropped other than digits and blanks.
 void AppendClean(std::string& out, std::string_view text, std::int16_t mode, LeftOut* leftOut = nullptr);
 
+// Writes CleanSequence(text, 0) to `out`, which has room for text.size()
+// bytes, and returns how many letters it wrote.
+std::size_t CleanInto(char* out, std::string_view text, LeftOut* leftOut = nullptr);
+
 // The number of letters CleanSequence(text, 0) would keep.
 std::size_t CountLetters(std::string_view text);
 

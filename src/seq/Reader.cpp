@@ -34,9 +34,10 @@ constexpr std::size_t kMaxSpares = std::size_t(1) << 16;
 constexpr std::size_t kMaxReusedInfo = std::size_t(1) << 12;
 const char* const kZeroByte = "holds a zero byte, so it is no text file";
 
-// Holding a big file's entries means touching hundreds of megabytes of fresh
-// memory; for a file beyond this size the heap grows in steps of about the
-// file's size, each advised for huge pages (see io::GrowingHeap).
+// Records of a big file streamed by batches come from the heap; for a file
+// beyond this size the heap grows in steps of about the file's size, each
+// advised for huge pages (see io::GrowingHeap). A store's bytes are a
+// region of their own (see io::Region).
 constexpr std::uint64_t kBigFile = std::uint64_t(32) << 20;
 constexpr std::uint64_t kMaxHeapStep = std::uint64_t(1) << 30;
 
@@ -49,7 +50,8 @@ std::string_view trimLeft(std::string_view s)
 }
 }  // namespace
 
-Reader::Reader(FileFormat formatCode, Tags tags) : format_(formatCode), tags_(tags)
+Reader::Reader(FileFormat formatCode, Tags tags, Holding holding)
+    : format_(formatCode), tags_(tags), holding_(holding)
 {
     headSize_ = std::max({tags_.Id.size(), tags_.Fasta.size(), tags_.Sq.size(), tags_.End.size(),
                           tags_.Locus.size(), tags_.Origin.size(), std::size_t(1)});
@@ -123,10 +125,16 @@ ReadStatus Reader::Finish(EntryList& out)
         storeLetters();
     closeInfo();
     const bool unfinished = (kind_ == Kind::Embl || kind_ == Kind::GenBank) && mode_ != Mode::Id;
-    out.reserve(out.size() + entries_.size());
-    for (auto& e : entries_)
-        out.push_back(std::move(e));
-    entries_.clear();
+    if (store_) {
+        // An entry that needs an end line and has none keeps no letters.
+        if (unfinished && mode_ == Mode::Sq)
+            store_->DropLetters();
+        store_->End();
+        store_->Trim();
+        out.Adopt(std::move(store_));
+        store_.reset();
+    }
+    out.Append(std::move(entries_));
     return unfinished ? ReadStatus::Unfinished : ReadStatus::Complete;
 }
 
@@ -137,9 +145,16 @@ void Reader::TakeFinished(EntryList& out)
     std::size_t done = entries_.size() - 1;
     if (mode_ == Mode::Id && carry_.empty() && cut_ == Cut::Open)
         done = entries_.size();  // between entries: the last one is finished too
-    for (std::size_t i = 0; i < done; ++i)
-        out.push_back(std::move(entries_[i]));
-    entries_.erase(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(done));
+    if (done == 0)
+        return;
+    EntryList rest;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (i < done)
+            out.push_back(std::move(entries_[i]));
+        else
+            rest.push_back(std::move(entries_[i]));
+    }
+    entries_ = std::move(rest);
 }
 
 void Reader::line(std::string_view text)
@@ -247,17 +262,25 @@ void Reader::Reuse(EntryList& used)
     recycling_ = true;
     if (spares_.capacity() == 0)
         spares_.reserve(std::min(kMaxSpares, std::max(used.size() * 4, std::size_t(64))));
-    for (auto& entry : used) {
-        if (!entry || spares_.size() >= kMaxSpares || entry->Sequence.capacity() >= kReusableLetters
-            || entry->Name.capacity() >= kReusableLetters || entry->Info.capacity() > kMaxReusedInfo)
+    for (std::size_t i = 0; i < used.size(); ++i) {
+        // An entry of a store is let go: its bytes are not a record's.
+        if (!used.HasRecord(i))
             continue;
-        spares_.push_back(std::move(entry));
+        const SeqUnit& entry = *used[i];
+        if (spares_.size() >= kMaxSpares || entry.Sequence.capacity() >= kReusableLetters
+            || entry.Name.capacity() >= kReusableLetters || entry.Info.capacity() > kMaxReusedInfo)
+            continue;
+        spares_.push_back(used[i].release());
     }
     used.clear();
 }
 
 void Reader::addInfo(std::string_view text)
 {
+    if (storing()) {
+        store_->AddInfo(text);
+        return;
+    }
     std::vector<std::string>& info = entries_.back()->Info;
     if (infoLines_ < info.size()) {
         fill(info[infoLines_], text, 0);
@@ -273,7 +296,7 @@ void Reader::addInfo(std::string_view text)
 
 void Reader::closeInfo()
 {
-    if (entries_.empty())
+    if (storing() || entries_.empty())
         return;
     std::vector<std::string>& info = entries_.back()->Info;
     // Lines a reused record held beyond this entry's keep their room for
@@ -287,14 +310,24 @@ void Reader::closeInfo()
 
 void Reader::beginEntry(Kind kind, std::string_view text)
 {
+    const std::size_t tagSize = kind == Kind::Embl    ? tags_.Id.size()
+                                : kind == Kind::Fasta ? tags_.Fasta.size()
+                                                      : tags_.Locus.size();
+    if (storing()) {
+        if (!store_)
+            store_ = std::make_shared<EntryStore>(format_, tags_.Sq, static_cast<std::size_t>(remaining_));
+        // A FASTA entry's only annotation is the SQ line, held once by the store.
+        store_->Begin(kind, trimLeft(text.substr(tagSize)), kind == Kind::Fasta);
+        kind_ = kind;
+        mode_ = kind == Kind::Fasta ? Mode::Sq : Mode::Info;
+        entryLeftOut_ = false;
+        return;
+    }
     entries_.push_back(freshEntry());
     SeqUnit& entry = *entries_.back();
     entry.Type = kind;
     entry.FileFormat = format_;
-    const std::size_t tagLength = kind == Kind::Embl    ? tags_.Id.size()
-                                  : kind == Kind::Fasta ? tags_.Fasta.size()
-                                                        : tags_.Locus.size();
-    const std::string_view name = trimLeft(text.substr(tagLength));
+    const std::string_view name = trimLeft(text.substr(tagSize));
     // Records that are filled again keep their room and grow with some to
     // spare (see fill()); otherwise a name gets exactly its size.
     biggestName_ = std::max(biggestName_, name.size());
@@ -313,6 +346,16 @@ void Reader::beginEntry(Kind kind, std::string_view text)
 
 void Reader::appendLetters(std::string_view text)
 {
+    if (storing()) {
+        // Straight into the store: the letters are written once.
+        const std::uint64_t before = leftOut_.total;
+        store_->Added(CleanInto(store_->LetterRoom(text.size()), text, &leftOut_));
+        if (leftOut_.total != before && !entryLeftOut_) {
+            entryLeftOut_ = true;
+            ++leftOut_.entries;
+        }
+        return;
+    }
     const std::size_t need = letters_.size() + text.size();
     if (need > letters_.capacity() && letters_.capacity() >= kBigEntry && remaining_ > 0) {
         // A big entry: make room for everything that can still come.
@@ -331,6 +374,10 @@ void Reader::appendLetters(std::string_view text)
 
 void Reader::storeLetters()
 {
+    if (storing()) {
+        store_->End();
+        return;
+    }
     if (letters_.size() < kBigEntry) {
         // A small entry gets a copy of exactly its size (or, when records
         // are filled again, the room of its record) and the buffer is kept
@@ -396,7 +443,7 @@ ReadStatus readFile(const std::string& path, FileFormat formatCode, EntryList& o
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif
     try {
-        Reader reader(formatCode, tags);
+        Reader reader(formatCode, tags, take ? Reader::Holding::Records : Reader::Holding::Store);
         const bool regular = S_ISREG(st.st_mode);
         const std::uint64_t fileSize = regular ? static_cast<std::uint64_t>(st.st_size) : 0;
         // Made once the first block of text shows how large the text will be:
@@ -425,7 +472,7 @@ ReadStatus readFile(const std::string& path, FileFormat formatCode, EntryList& o
             const std::uint64_t rest = textStillToCome();
             if (!heap) {
                 const std::uint64_t textSize = source->BytesOut() + rest;
-                heap.emplace(regular && textSize >= kBigFile
+                heap.emplace(take && regular && textSize >= kBigFile
                                  ? static_cast<std::size_t>(std::min(textSize, kMaxHeapStep))
                                  : 0);
             }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "seq/EntryStore.h"
 #include "seq/LeftOut.h"
 #include "seq/Progress.h"
 #include "seq/SeqUnit.h"
@@ -29,7 +30,12 @@ enum class ReadStatus {
 // it lies in the block; only a line cut by a block boundary is copied aside.
 class Reader {
 public:
-    explicit Reader(FileFormat formatCode, Tags tags = {});
+    // Where the entries read are kept: in one store for the whole text (a
+    // few bytes per entry beyond its own), or as records of their own, for a
+    // caller that takes them batch by batch and hands them back (see Reuse).
+    enum class Holding { Store, Records };
+
+    explicit Reader(FileFormat formatCode, Tags tags = {}, Holding holding = Holding::Store);
 
     // The number of bytes still to come, when known; lets a large entry
     // reserve its letters once instead of growing by doubling.
@@ -43,7 +49,8 @@ public:
 
     // Moves the entries that no later line can change any more to `out`
     // (every one but the entry being read), for a caller that writes them out
-    // as the text goes by. Whether the text as a whole was good is still only
+    // as the text goes by (with Holding::Records; a store hands over its
+    // entries only in Finish). Whether the text as a whole was good is still only
     // known from Finish.
     void TakeFinished(EntryList& out);
 
@@ -53,7 +60,8 @@ public:
     // Takes the records of `used` (entries already written and no longer
     // needed) to fill again for later entries, keeping the room their
     // strings have; `used` is left empty. Records with a very large
-    // sequence, and any beyond a few batches' worth, are let go instead.
+    // sequence, and any beyond a few batches' worth, are let go instead,
+    // as are entries of a store.
     void Reuse(EntryList& used);
 
 private:
@@ -76,13 +84,17 @@ private:
     static void fill(std::string& field, std::string_view text, std::size_t biggest);
     std::unique_ptr<SeqUnit> freshEntry();
 
+    bool storing() const { return holding_ == Holding::Store; }
+
     FileFormat format_;
     Tags tags_;
+    Holding holding_;
+    std::shared_ptr<EntryStore> store_;  // with Holding::Store, made by the first entry
     Mode mode_ = Mode::Id;
     std::optional<Kind> kind_;  // the kind of the entry begun last; none before the first
     std::string letters_;
     EntryList entries_;
-    EntryList spares_;           // records to fill again (see Reuse)
+    std::vector<std::unique_ptr<SeqUnit>> spares_;  // records to fill again (see Reuse)
     std::vector<std::string> spareLines_;  // annotation lines of reused records, to fill again
     std::size_t infoLines_ = 0;  // annotation lines of the entry begun last
     bool recycling_ = false;       // records are handed back (see Reuse)

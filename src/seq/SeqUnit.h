@@ -1,7 +1,9 @@
 // The sequence entry record and the tags that shape the file layouts.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,7 +41,81 @@ struct SeqUnit {
     std::string Sequence;           // upper-case A, C, G, T and N only
 };
 
-using EntryList = std::vector<std::unique_ptr<SeqUnit>>;
+// The annotation lines of an entry, as views: those of a record, those laid
+// out in a store, or the single SQ line a FASTA entry is given.
+class InfoLines {
+public:
+    InfoLines() = default;
+    InfoLines(const std::vector<std::string>& lines) : owned_(&lines) {}  // NOLINT: a record's lines read as any
+    static InfoLines Encoded(const char* first, std::size_t count);
+    static InfoLines Single(std::string_view line);
+
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = std::string_view;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const std::string_view*;
+        using reference = const std::string_view&;
+
+        const_iterator() = default;
+        reference operator*() const { return line_; }
+        pointer operator->() const { return &line_; }
+        const_iterator& operator++();
+        const_iterator operator++(int)
+        {
+            const_iterator before = *this;
+            ++*this;
+            return before;
+        }
+        bool operator==(const const_iterator& o) const { return index_ == o.index_; }
+        bool operator!=(const const_iterator& o) const { return index_ != o.index_; }
+
+    private:
+        friend class InfoLines;
+        void load();
+        const InfoLines* lines_ = nullptr;
+        std::size_t index_ = 0;
+        const char* next_ = nullptr;  // encoded: the record after line_
+        std::string_view line_;
+    };
+
+    std::size_t size() const { return count_ != kOwned ? count_ : owned_ ? owned_->size() : 0; }
+    bool empty() const { return size() == 0; }
+    const_iterator begin() const;
+    const_iterator end() const;
+    std::string_view front() const { return *begin(); }
+    std::string_view back() const;
+    std::string_view operator[](std::size_t i) const;
+
+private:
+    static constexpr std::size_t kOwned = static_cast<std::size_t>(-1);
+    const std::vector<std::string>* owned_ = nullptr;
+    const char* encoded_ = nullptr;
+    std::string_view single_;
+    bool isSingle_ = false;
+    std::size_t count_ = kOwned;
+};
+
+// What a writer needs of an entry, without copying any of it. A record
+// converts to it; so does an entry of a store (see EntryList::View). The
+// view lives no longer than what it looks at.
+struct EntryView {
+    EntryView() = default;
+    EntryView(const SeqUnit& entry)  // NOLINT: every record can be written as a view
+        : Name(entry.Name), Type(entry.Type), FileFormat(entry.FileFormat), Info(entry.Info),
+          Sequence(entry.Sequence)
+    {
+    }
+    // A record of its own holding the same bytes.
+    std::unique_ptr<SeqUnit> Copy() const;
+
+    std::string_view Name;
+    seq::Kind Type = seq::Kind::Embl;
+    seq::FileFormat FileFormat = seq::FileFormat::New;
+    InfoLines Info;
+    std::string_view Sequence;
+};
 
 // The line tags of the layouts. The main window owns the strings; the core
 // reads them through these views.
@@ -64,3 +140,6 @@ inline bool BeginsWith(std::string_view line, std::string_view tag)
 }
 
 }  // namespace seq
+
+// The list of entries, wherever they are held.
+#include "seq/EntryList.h"  // IWYU pragma: export

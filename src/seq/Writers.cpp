@@ -23,7 +23,7 @@ void appendNumber(std::string& out, std::size_t n)
     out.append(digits, static_cast<std::size_t>(res.ptr - digits));
 }
 
-void identityLine(std::string& line, std::string_view tag, std::string_view gap, const std::string& name)
+void identityLine(std::string& line, std::string_view tag, std::string_view gap, std::string_view name)
 {
     line.clear();
     line.append(tag);
@@ -31,14 +31,14 @@ void identityLine(std::string& line, std::string_view tag, std::string_view gap,
     line.append(name);
 }
 
-void plainLetterLines(const std::string& letters, LineSink& out)
+void plainLetterLines(std::string_view letters, LineSink& out)
 {
     const std::string_view all(letters);
     for (std::size_t pos = 0; pos < all.size(); pos += kPlainLetters)
         out.Line(all.substr(pos, kPlainLetters));
 }
 
-bool isSqLine(const std::string& line, const Tags& tags)
+bool isSqLine(std::string_view line, const Tags& tags)
 {
     return BeginsWith(line, tags.Sq);
 }
@@ -166,7 +166,7 @@ void WriteEmblLetters(std::string_view letters, LineSink& out)
     }
 }
 
-void WriteEmbl(const SeqUnit& entry, LineSink& out, const Tags& tags)
+void WriteEmbl(const EntryView& entry, LineSink& out, const Tags& tags)
 {
     if (entry.Type == Kind::GenBank) {
         WriteGenBankAsEmbl(entry, out, tags);
@@ -177,7 +177,7 @@ void WriteEmbl(const SeqUnit& entry, LineSink& out, const Tags& tags)
     out.Line(line);
     if (entry.Info.empty() || !BeginsWith(entry.Info.front(), tags.Xx))
         out.Line(tags.Xx);
-    for (const std::string& info : entry.Info)
+    for (std::string_view info : entry.Info)
         out.Line(info);
     // An entry cut short before its sequence header still gets one.
     if (entry.Info.empty() || !isSqLine(entry.Info.back(), tags))
@@ -186,7 +186,7 @@ void WriteEmbl(const SeqUnit& entry, LineSink& out, const Tags& tags)
     out.Line(tags.End);
 }
 
-void WriteSeq(const SeqUnit& entry, LineSink& out, const Tags& tags)
+void WriteSeq(const EntryView& entry, LineSink& out, const Tags& tags)
 {
     std::string& line = out.Scratch();
     identityLine(line, tags.Id, "  ", entry.Name);
@@ -199,7 +199,7 @@ void WriteSeq(const SeqUnit& entry, LineSink& out, const Tags& tags)
     out.Line(tags.End);
 }
 
-void WriteFasta(const SeqUnit& entry, LineSink& out, const Tags& tags)
+void WriteFasta(const EntryView& entry, LineSink& out, const Tags& tags)
 {
     std::string& line = out.Scratch();
     identityLine(line, tags.Fasta, "", entry.Name);
@@ -208,7 +208,7 @@ void WriteFasta(const SeqUnit& entry, LineSink& out, const Tags& tags)
 }
 
 namespace {
-Layout byKind(const SeqUnit& entry)
+Layout byKind(const EntryView& entry)
 {
     switch (entry.Type) {
     case Kind::Embl:
@@ -222,7 +222,7 @@ Layout byKind(const SeqUnit& entry)
 }
 }  // namespace
 
-Layout ChooseLayout(const SeqUnit& entry, SaveChoice choice)
+Layout ChooseLayout(const EntryView& entry, SaveChoice choice)
 {
     switch (choice) {
     case SaveChoice::Embl:
@@ -250,7 +250,7 @@ Layout ChooseLayout(const SeqUnit& entry, SaveChoice choice)
     return Layout::None;
 }
 
-bool BuildFileText(const SeqUnit& entry, SaveChoice choice, LineSink& out, const Tags& tags)
+bool BuildFileText(const EntryView& entry, SaveChoice choice, LineSink& out, const Tags& tags)
 {
     switch (ChooseLayout(entry, choice)) {
     case Layout::Embl:
@@ -271,7 +271,7 @@ bool BuildFileText(const SeqUnit& entry, SaveChoice choice, LineSink& out, const
     return false;
 }
 
-std::uint64_t RenderedSize(const SeqUnit& entry, SaveChoice choice, const Tags& tags)
+std::uint64_t RenderedSize(const EntryView& entry, SaveChoice choice, const Tags& tags)
 {
     if (entry.Type == Kind::GenBank) {
         // A GenBank entry's lines are rebuilt from its header in every
@@ -288,7 +288,7 @@ std::uint64_t RenderedSize(const SeqUnit& entry, SaveChoice choice, const Tags& 
         std::uint64_t size = lineSize(tags.Id.size() + 2 + entry.Name.size());
         if (entry.Info.empty() || !BeginsWith(entry.Info.front(), tags.Xx))
             size += lineSize(tags.Xx.size());
-        for (const std::string& info : entry.Info)
+        for (std::string_view info : entry.Info)
             size += lineSize(info.size());
         if (entry.Info.empty() || !isSqLine(entry.Info.back(), tags))
             size += lineSize(tags.Sq.size());

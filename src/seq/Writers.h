@@ -61,12 +61,12 @@ void AppendGroupByTen(std::string& out, std::string_view text);
 
 // An EMBL-style entry's lines; a GenBank entry is translated into EMBL line
 // types (GenBankToEmbl.h).
-void WriteEmbl(const SeqUnit& entry, LineSink& out, const Tags& tags = {});
+void WriteEmbl(const EntryView& entry, LineSink& out, const Tags& tags = {});
 // The EMBL-style sequence lines alone: 60 letters a line, grouped by ten,
 // each line ending with the position of its last letter.
 void WriteEmblLetters(std::string_view letters, LineSink& out);
-void WriteSeq(const SeqUnit& entry, LineSink& out, const Tags& tags = {});
-void WriteFasta(const SeqUnit& entry, LineSink& out, const Tags& tags = {});
+void WriteSeq(const EntryView& entry, LineSink& out, const Tags& tags = {});
+void WriteFasta(const EntryView& entry, LineSink& out, const Tags& tags = {});
 
 enum class Layout { None, Embl, Seq, Fasta, GenBank };
 
@@ -74,14 +74,14 @@ enum class Layout { None, Embl, Seq, Fasta, GenBank };
 // the layout; Source takes the entry's source format, and for a text file or
 // a GenBank file its kind; a new entry (or an unknown kind or code) under
 // Source gets none.
-Layout ChooseLayout(const SeqUnit& entry, SaveChoice choice);
+Layout ChooseLayout(const EntryView& entry, SaveChoice choice);
 
 // Renders an entry for an output choice; returns false when no writer applies.
-bool BuildFileText(const SeqUnit& entry, SaveChoice choice, LineSink& out, const Tags& tags = {});
+bool BuildFileText(const EntryView& entry, SaveChoice choice, LineSink& out, const Tags& tags = {});
 
 // The number of bytes BuildFileText gives for an entry, CR LF after each line
 // included, worked out without rendering it (so that a save can tell how far
 // it has come).
-std::uint64_t RenderedSize(const SeqUnit& entry, SaveChoice choice, const Tags& tags = {});
+std::uint64_t RenderedSize(const EntryView& entry, SaveChoice choice, const Tags& tags = {});
 
 }  // namespace seq
