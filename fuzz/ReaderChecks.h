@@ -357,7 +357,7 @@ inline std::string CheckWriters(const seq::EntryList& entries, seq::FileFormat c
             seq::FileTextSink again;
             if (!seq::BuildFileText(*back[0], choice, again) || again.Buffer() != same)
                 return c + "writing the read-back entry gives other bytes: " + Describe(*e);
-            expected.push_back(std::move(want[0]));
+            expected.push_back(want[0]);
             layouts.push_back(layout);
         }
         // The whole file. A FASTA entry runs to the next ">" line, so under

@@ -1,6 +1,8 @@
 #include "io/Region.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -13,7 +15,10 @@ namespace io {
 
 namespace {
 constexpr std::size_t kPage = 4096;
-constexpr std::size_t kFirst = std::size_t(64) << 10;
+constexpr std::size_t kFirst = std::size_t(4) << 10;
+// Below this a region lives on the heap (a small text costs no system
+// call); from it on, in pages of its own that grow without a copy.
+constexpr std::size_t kMapped = std::size_t(1) << 20;
 
 std::size_t roundUp(std::size_t n, std::size_t unit)
 {
@@ -34,11 +39,21 @@ Region::Region(Region&& other) noexcept
 {
 }
 
+void Region::release()
+{
+    if (data_ == nullptr)
+        return;
+    if (capacity_ < kMapped)
+        std::free(data_);
+    else
+        ::munmap(data_, capacity_);
+    data_ = nullptr;
+}
+
 Region& Region::operator=(Region&& other) noexcept
 {
     if (this != &other) {
-        if (data_)
-            ::munmap(data_, capacity_);
+        release();
         data_ = std::exchange(other.data_, nullptr);
         size_ = std::exchange(other.size_, 0);
         capacity_ = std::exchange(other.capacity_, 0);
@@ -48,8 +63,7 @@ Region& Region::operator=(Region&& other) noexcept
 
 Region::~Region()
 {
-    if (data_)
-        ::munmap(data_, capacity_);
+    release();
 }
 
 char* Region::Room(std::size_t n)
@@ -64,11 +78,26 @@ char* Region::Room(std::size_t n)
 
 void Region::reserve(std::size_t capacity)
 {
+    if (capacity < kMapped) {
+        void* p = std::realloc(data_, capacity);
+        if (p == nullptr)
+            throw std::bad_alloc();
+        data_ = static_cast<char*>(p);
+        capacity_ = capacity;
+        return;
+    }
     // Past a huge page, whole huge pages, so the last one can be backed too.
     capacity = roundUp(capacity, capacity >= kHugePage ? kHugePage : kPage);
-    void* p = data_ == nullptr
-                  ? ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
-                  : ::mremap(data_, capacity_, capacity, MREMAP_MAYMOVE);
+    void* p = MAP_FAILED;
+    if (data_ != nullptr && capacity_ >= kMapped) {
+        p = ::mremap(data_, capacity_, capacity, MREMAP_MAYMOVE);
+    } else {
+        p = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p != MAP_FAILED && data_ != nullptr) {
+            std::memcpy(p, data_, size_);  // once, from the heap: under a megabyte
+            std::free(data_);
+        }
+    }
     if (p == MAP_FAILED)
         throw std::bad_alloc();
     data_ = static_cast<char*>(p);
@@ -79,9 +108,9 @@ void Region::reserve(std::size_t capacity)
 
 void Region::Trim()
 {
-    if (data_ == nullptr)
+    if (data_ == nullptr || capacity_ < kMapped)
         return;
-    const std::size_t keep = roundUp(std::max(size_, std::size_t(1)), kPage);
+    const std::size_t keep = roundUp(std::max(size_, kMapped), kPage);
     if (keep >= capacity_)
         return;
     void* p = ::mremap(data_, capacity_, keep, 0);

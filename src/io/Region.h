@@ -1,7 +1,7 @@
 // One run of memory that grows in place: the system moves its pages when it
 // must, so growing never copies the bytes and offsets into it stay valid
-// (pointers into it do not survive a growth). Regions of a few megabytes
-// and more are advised for huge pages.
+// (pointers into it do not survive a growth). A small region lives on the
+// heap; regions of a few megabytes and more are advised for huge pages.
 #pragma once
 
 #include <cstddef>
@@ -33,6 +33,7 @@ public:
 
 private:
     void reserve(std::size_t capacity);
+    void release();
 
     char* data_ = nullptr;
     std::size_t size_ = 0;

@@ -188,7 +188,8 @@ std::size_t CleanInto(char* out, std::string_view text, LeftOut* leftOut)
     char* d = out;
     clean(
         [&](const char* data, std::size_t size) {
-            std::memcpy(d, data, size);
+            if (size > 0)
+                std::memcpy(d, data, size);
             d += size;
         },
         text, 0, leftOut);
