@@ -25,6 +25,7 @@
 #include <thread>
 
 #include <dirent.h>
+#include <execinfo.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -38,10 +39,27 @@ std::atomic<std::size_t> g_news{0};
 std::atomic<std::size_t> g_deletes{0};
 
 std::atomic<std::size_t> g_bySize[64];
+// With BENCH_CONVERT_TRACE=N, the first N allocations after half the output
+// print where they come from (to standard error).
+std::atomic<int> g_traceLeft{0};
+thread_local bool t_tracing = false;
+
+void trace()
+{
+    if (t_tracing || g_traceLeft.load(std::memory_order_relaxed) <= 0 || g_traceLeft.fetch_sub(1) <= 0)
+        return;
+    t_tracing = true;
+    void* frames[16];
+    const int n = ::backtrace(frames, 16);
+    ::backtrace_symbols_fd(frames, n, 2);
+    ::write(2, "--\n", 3);
+    t_tracing = false;
+}
 
 void* counted(std::size_t size)
 {
     g_news.fetch_add(1, std::memory_order_relaxed);
+    trace();
     g_bySize[64 - __builtin_clzll(size | 1)].fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size))
         return p;
@@ -184,23 +202,35 @@ int main(int argc, char** argv)
     struct stat st {};
     const std::uint64_t outputSize = ok && ::stat(output.c_str(), &st) == 0 ? std::uint64_t(st.st_size) : 0;
     std::remove(output.c_str());
-    // The temporary output grows beside the target, in the same folder.
-    std::atomic<bool> watching{true};
-    std::atomic<std::size_t> newsAtHalf{0};
-    std::thread watcher([&] {
-        while (watching.load()) {
-            if (sizeOfFolder(folderName) >= outputSize / 2) {
-                newsAtHalf = g_news.load();
-                return;
+    // The temporary output grows beside the target, in the same folder. A
+    // conversion so quick that the watcher first looks after its end is
+    // measured again (a few times at most).
+    std::size_t newsAtHalf = 0;
+    std::size_t newsAtEnd = 0;
+    for (int attempt = 0; ok && attempt < 5 && newsAtHalf == 0; ++attempt) {
+        std::atomic<bool> watching{true};
+        std::atomic<std::size_t> seenAt{0};
+        std::thread watcher([&] {
+            while (watching.load()) {
+                if (sizeOfFolder(folderName) >= outputSize / 2) {
+                    seenAt = g_news.load();
+                    if (const char* n = std::getenv("BENCH_CONVERT_TRACE"))
+                        g_traceLeft = std::atoi(n);
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
             }
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        });
+        const std::size_t newsBefore = g_news.load();
+        ok = convert(choice, {input}, output, twice);
+        watching = false;
+        watcher.join();
+        std::remove(output.c_str());
+        if (seenAt.load() != 0 && seenAt.load() <= newsBefore + twice.news) {
+            newsAtHalf = seenAt.load();
+            newsAtEnd = newsBefore + twice.news;
         }
-    });
-    const std::size_t newsBefore = g_news.load();
-    ok = ok && convert(choice, {input}, output, twice);
-    watching = false;
-    watcher.join();
-    std::remove(output.c_str());
+    }
     ::rmdir(folderName);
     if (!ok)
         return 1;
@@ -209,14 +239,14 @@ int main(int argc, char** argv)
         for (int b = 0; b < 64; ++b)
             if (g_bySize[b])
                 std::printf("size < 2^%d: %zu\n", b, g_bySize[b].load());
-    if (newsAtHalf.load() == 0) {
-        std::fprintf(stderr, "bench_convert: the output was never seen half written\n");
+    if (newsAtHalf == 0) {
+        std::fprintf(stderr, "bench_convert: the output was never seen half written before the end\n");
         return 1;
     }
     // The watcher's own counts (a path string or two per look) are left out
     // by counting only from the moment it looked last.
     const double half = double(entries) / 2;
-    const std::size_t secondNews = newsBefore + twice.news - newsAtHalf.load();
+    const std::size_t secondNews = newsAtEnd - newsAtHalf;
     const double perEntry = entries == 0 ? 0.0 : double(secondNews) / half;
     std::printf("entries %zu: allocations %zu in all (first conversion %zu), %zu after half the output\n",
                 entries, twice.news, once.news, secondNews);

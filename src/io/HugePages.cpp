@@ -7,9 +7,6 @@
 
 #include <sys/mman.h>
 #include <unistd.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace io {
 
@@ -69,39 +66,5 @@ void FreeLarge(void* p, std::size_t bytes)
 #endif
     ::operator delete(p);
 }
-
-#if defined(__GLIBC__) && defined(M_TOP_PAD)
-namespace {
-constexpr int kDefaultTopPad = 128 * 1024;
-}
-
-GrowingHeap::GrowingHeap(std::size_t pad)
-{
-    if (pad == 0)
-        return;
-    active_ = ::mallopt(M_TOP_PAD, static_cast<int>(std::min<std::size_t>(pad, INT_MAX))) == 1;
-    end_ = static_cast<char*>(::sbrk(0));
-}
-
-GrowingHeap::~GrowingHeap()
-{
-    if (active_)
-        ::mallopt(M_TOP_PAD, kDefaultTopPad);
-}
-
-void GrowingHeap::Grown()
-{
-    if (!active_)
-        return;
-    char* now = static_cast<char*>(::sbrk(0));
-    if (now != reinterpret_cast<char*>(-1) && now > end_)
-        AdviseHugePages(end_, static_cast<std::size_t>(now - end_));
-    end_ = now;
-}
-#else
-GrowingHeap::GrowingHeap(std::size_t) {}
-GrowingHeap::~GrowingHeap() = default;
-void GrowingHeap::Grown() {}
-#endif
 
 }  // namespace io

@@ -34,22 +34,4 @@ struct LargeAllocator {
     bool operator!=(const LargeAllocator<U>&) const { return false; }
 };
 
-// While it lives, the C library's main heap grows in steps of `pad` bytes
-// (instead of many small ones), and Grown() advises each new step for huge
-// pages before most of it is touched. A pad of 0, or a C library other than
-// glibc, leaves the heap as it is.
-class GrowingHeap {
-public:
-    explicit GrowingHeap(std::size_t pad);
-    GrowingHeap(const GrowingHeap&) = delete;
-    GrowingHeap& operator=(const GrowingHeap&) = delete;
-    ~GrowingHeap();
-    // Advises what the heap gained since the last call.
-    void Grown();
-
-private:
-    bool active_ = false;
-    char* end_ = nullptr;
-};
-
 }  // namespace io

@@ -21,6 +21,9 @@ public:
     char* Data() { return data_; }
     const char* Data() const { return data_; }
     std::size_t Size() const { return size_; }
+    std::size_t Capacity() const { return capacity_; }
+    // Forgets every byte used; the room stays.
+    void Clear() { size_ = 0; }
     // Room for at least `n` bytes after Size(); throws std::bad_alloc when
     // the system has none. Returns where they go.
     char* Room(std::size_t n);

@@ -204,14 +204,8 @@ bool convertStreaming(SaveChoice choice, const std::vector<std::string>& inputs,
     try {
         EntryList batch;
         while (queue.Pop(batch)) {
-            for (auto& entry : batch) {
-                if (writer.Ok())
-                    writer.Add(*entry, choice);
-                // A very large entry is let go at once; the others go back
-                // to be filled again.
-                if (entry->Sequence.capacity() >= kReusableLetters)
-                    entry.reset();
-            }
+            for (std::size_t i = 0; i < batch.size() && writer.Ok(); ++i)
+                writer.Add(batch.View(i), choice);
             if (!writer.Ok())
                 queue.Stop();
         }

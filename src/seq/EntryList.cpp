@@ -1,5 +1,6 @@
 #include "seq/EntryList.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "seq/EntryStore.h"
@@ -152,7 +153,9 @@ void EntryList::Adopt(std::shared_ptr<const EntryStore> store)
     const std::size_t count = store->Count();
     if (count == 0)
         return;
-    slots_.reserve(slots_.size() + count);
+    // A list filled batch by batch grows in steps, not by each batch's size.
+    if (slots_.size() + count > slots_.capacity())
+        slots_.reserve(std::max(slots_.size() + count, slots_.capacity() + slots_.capacity() / 2));
     if (stores_.size() >= kMaxStores || store->Bytes() >= kMaxOffset) {
         for (std::size_t at = store->First(), n = 0; n < count; ++n, at = store->Next(at))
             push_back(store->View(at).Copy());
@@ -162,6 +165,18 @@ void EntryList::Adopt(std::shared_ptr<const EntryStore> store)
     for (std::size_t at = store->First(), n = 0; n < count; ++n, at = store->Next(at))
         slots_.push_back(stored(index, at));
     stores_.push_back(StoreUse{std::move(store), count});
+}
+
+void EntryList::ReleaseStores(std::vector<std::shared_ptr<const EntryStore>>& stores)
+{
+    for (StoreUse& use : stores_)
+        if (use.store)
+            stores.push_back(std::move(use.store));
+    stores_.clear();
+    for (Slot s : slots_)
+        if (s != 0 && !inStore(s))
+            delete owned(s);
+    slots_.clear();
 }
 
 EntryList::Ref& EntryList::Ref::operator=(Ref&& other)

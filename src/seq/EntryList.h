@@ -120,6 +120,8 @@ public:
     void Append(EntryList&& other);
     // Appends every entry of `store`; the store lives while one of them is listed.
     void Adopt(std::shared_ptr<const EntryStore> store);
+    // Empties the list and adds the stores its entries were in to `stores`.
+    void ReleaseStores(std::vector<std::shared_ptr<const EntryStore>>& stores);
 
 private:
     using Slot = std::uint64_t;  // 0 empty; low bit 0 a record's address; 1 a store's entry

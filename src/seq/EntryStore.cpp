@@ -200,6 +200,35 @@ void EntryStore::End()
     open_ = false;
 }
 
+void EntryStore::MoveOpenEntry(EntryStore& other)
+{
+    if (!open_)
+        return;
+    const std::size_t bytes = region_.Size() - begun_;
+    std::memcpy(other.region_.Room(bytes), region_.Data() + begun_, bytes);
+    other.region_.Grow(bytes);
+    other.begun_ = other.region_.Size() - bytes;
+    other.letters_ = letters_;
+    other.open_ = true;
+    other.inInfo_ = inInfo_;
+    ++other.count_;
+    region_.Shrink(bytes);
+    --count_;
+    open_ = false;
+    inInfo_ = false;
+    letters_ = 0;
+}
+
+void EntryStore::Clear()
+{
+    region_.Clear();
+    count_ = 0;
+    begun_ = 0;
+    letters_ = 0;
+    open_ = false;
+    inInfo_ = false;
+}
+
 void EntryStore::DropLetters()
 {
     if (!open_)

@@ -37,6 +37,13 @@ public:
     // The letters of the entry begun last, so far.
     std::size_t LettersSoFar() const { return letters_; }
     bool Open() const { return open_; }
+    // The bytes of the entry being built, so far.
+    std::size_t OpenBytes() const { return open_ ? region_.Size() - begun_ : 0; }
+    // Moves the entry being built, as far as it goes, to `other` (empty),
+    // where it goes on being built; this store ends before it.
+    void MoveOpenEntry(EntryStore& other);
+    // Forgets every entry; the room stays, to be filled again.
+    void Clear();
 
     // Offsets of the entries in the order added.
     std::size_t Count() const { return count_; }
@@ -44,6 +51,7 @@ public:
     std::size_t Next(std::size_t offset) const;
     EntryView View(std::size_t offset) const;
     std::size_t Bytes() const { return region_.Size(); }
+    std::size_t Capacity() const { return region_.Capacity(); }
     // Gives back room reserved beyond the entries.
     void Trim() { region_.Trim(); }
 

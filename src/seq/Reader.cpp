@@ -13,33 +13,20 @@
 #include <unistd.h>
 
 #include "io/Gzip.h"
-#include "io/HugePages.h"
 #include "seq/Letters.h"
 
 namespace seq {
 
 namespace {
-// Letters of one entry beyond this size reserve room for the rest of the file
-// at once, so a single huge entry never holds two copies while it grows.
-constexpr std::size_t kBigEntry = std::size_t(1) << 20;
-// Room left over after a big entry beyond this (and an eighth of its size)
-// is given back by a copy of the letters.
-constexpr std::size_t kBigSlack = std::size_t(8) << 20;
 constexpr std::size_t kBlock = std::size_t(1) << 20;
-// A reused record keeps the room of its strings; room beyond this and four
-// times what the new entry needs is given back by a fresh copy.
-constexpr std::size_t kKeepRoom = std::size_t(64) << 10;
-// Records kept to fill again: a few batches' worth at most.
-constexpr std::size_t kMaxSpares = std::size_t(1) << 16;
-constexpr std::size_t kMaxReusedInfo = std::size_t(1) << 12;
+// Stores kept to fill again, and the largest kept: a store that a huge
+// entry has grown is let go with it.
+constexpr std::size_t kMaxSpareStores = 32;
+constexpr std::size_t kKeepStore = std::size_t(16) << 20;
+// The part of the entry being read that moves to a fresh store when the
+// entries before it are handed over; beyond it they wait for it to end.
+constexpr std::size_t kMoveAtMost = std::size_t(1) << 20;
 const char* const kZeroByte = "holds a zero byte, so it is no text file";
-
-// Records of a big file streamed by batches come from the heap; for a file
-// beyond this size the heap grows in steps of about the file's size, each
-// advised for huge pages (see io::GrowingHeap). A store's bytes are a
-// region of their own (see io::Region).
-constexpr std::uint64_t kBigFile = std::uint64_t(32) << 20;
-constexpr std::uint64_t kMaxHeapStep = std::uint64_t(1) << 30;
 
 std::string_view trimLeft(std::string_view s)
 {
@@ -53,6 +40,10 @@ std::string_view trimLeft(std::string_view s)
 Reader::Reader(FileFormat formatCode, Tags tags, Holding holding)
     : format_(formatCode), tags_(tags), holding_(holding)
 {
+    if (holding_ == Holding::Batches) {
+        spareStores_.reserve(kMaxSpareStores);
+        released_.reserve(kMaxSpareStores);
+    }
     headSize_ = std::max({tags_.Id.size(), tags_.Fasta.size(), tags_.Sq.size(), tags_.End.size(),
                           tags_.Locus.size(), tags_.Origin.size(), std::size_t(1)});
 }
@@ -123,38 +114,63 @@ ReadStatus Reader::Finish(EntryList& out)
     // A FASTA entry runs to the end of the text.
     if (mode_ == Mode::Sq && kind_ == Kind::Fasta)
         storeLetters();
-    closeInfo();
     const bool unfinished = (kind_ == Kind::Embl || kind_ == Kind::GenBank) && mode_ != Mode::Id;
     if (store_) {
         // An entry that needs an end line and has none keeps no letters.
         if (unfinished && mode_ == Mode::Sq)
             store_->DropLetters();
         store_->End();
-        store_->Trim();
+        if (holding_ == Holding::Whole)
+            store_->Trim();
         out.Adopt(std::move(store_));
         store_.reset();
     }
-    out.Append(std::move(entries_));
     return unfinished ? ReadStatus::Unfinished : ReadStatus::Complete;
 }
 
 void Reader::TakeFinished(EntryList& out)
 {
-    if (invalid_ || entries_.empty())
+    if (invalid_ || !store_ || store_->Count() == 0)
         return;
-    std::size_t done = entries_.size() - 1;
-    if (mode_ == Mode::Id && carry_.empty() && cut_ == Cut::Open)
-        done = entries_.size();  // between entries: the last one is finished too
-    if (done == 0)
+    if (!store_->Open()) {
+        out.Adopt(std::move(store_));
+        store_.reset();
         return;
-    EntryList rest;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (i < done)
-            out.push_back(std::move(entries_[i]));
-        else
-            rest.push_back(std::move(entries_[i]));
     }
-    entries_ = std::move(rest);
+    if (store_->Count() == 1 || store_->OpenBytes() > kMoveAtMost)
+        return;
+    // The entry being read goes on in a store of its own.
+    std::shared_ptr<EntryStore> next = freshStore();
+    store_->MoveOpenEntry(*next);
+    out.Adopt(std::move(store_));
+    store_ = std::move(next);
+}
+
+std::shared_ptr<EntryStore> Reader::freshStore()
+{
+    if (!spareStores_.empty()) {
+        std::shared_ptr<EntryStore> store = std::move(spareStores_.back());
+        spareStores_.pop_back();
+        return store;
+    }
+    // A store for the whole text reserves its room once; one of a batch
+    // grows with what the batch holds.
+    const std::size_t expected = holding_ == Holding::Whole ? static_cast<std::size_t>(remaining_) : 0;
+    return std::make_shared<EntryStore>(format_, tags_.Sq, expected);
+}
+
+void Reader::Reuse(EntryList& used)
+{
+    used.ReleaseStores(released_);
+    for (std::shared_ptr<const EntryStore>& kept : released_) {
+        // Filled again only where nothing else still lists its entries.
+        if (kept.use_count() != 1 || kept->Capacity() > kKeepStore || spareStores_.size() >= kMaxSpareStores)
+            continue;
+        auto store = std::const_pointer_cast<EntryStore>(std::move(kept));
+        store->Clear();
+        spareStores_.push_back(std::move(store));
+    }
+    released_.clear();
 }
 
 void Reader::line(std::string_view text)
@@ -232,80 +248,9 @@ void Reader::piece(std::string_view text, bool ends)
         cut_ = Cut::Open;
 }
 
-void Reader::fill(std::string& field, std::string_view text, std::size_t biggest)
-{
-    const std::size_t room = field.capacity();
-    if (room < text.size()) {
-        // Entries differ in size: growing to the largest seen so far (up to
-        // twice this one) lets the records soon fit whatever comes instead
-        // of growing again and again.
-        field = std::string();
-        field.reserve(std::max(text.size() + text.size() / 2, std::min(biggest, text.size() * 2)));
-    } else if (room > kKeepRoom && room / 4 > text.size()) {
-        field = std::string();  // give far too much room back
-    }
-    field.assign(text.data(), text.size());
-}
-
-std::unique_ptr<SeqUnit> Reader::freshEntry()
-{
-    if (spares_.empty())
-        return NewEntry();
-    std::unique_ptr<SeqUnit> entry = std::move(spares_.back());
-    spares_.pop_back();
-    entry->Sequence.clear();
-    return entry;
-}
-
-void Reader::Reuse(EntryList& used)
-{
-    recycling_ = true;
-    if (spares_.capacity() == 0)
-        spares_.reserve(std::min(kMaxSpares, std::max(used.size() * 4, std::size_t(64))));
-    for (std::size_t i = 0; i < used.size(); ++i) {
-        // An entry of a store is let go: its bytes are not a record's.
-        if (!used.HasRecord(i))
-            continue;
-        const SeqUnit& entry = *used[i];
-        if (spares_.size() >= kMaxSpares || entry.Sequence.capacity() >= kReusableLetters
-            || entry.Name.capacity() >= kReusableLetters || entry.Info.capacity() > kMaxReusedInfo)
-            continue;
-        spares_.push_back(used[i].release());
-    }
-    used.clear();
-}
-
 void Reader::addInfo(std::string_view text)
 {
-    if (storing()) {
-        store_->AddInfo(text);
-        return;
-    }
-    std::vector<std::string>& info = entries_.back()->Info;
-    if (infoLines_ < info.size()) {
-        fill(info[infoLines_], text, 0);
-    } else if (!spareLines_.empty()) {
-        info.push_back(std::move(spareLines_.back()));
-        spareLines_.pop_back();
-        fill(info.back(), text, 0);
-    } else {
-        info.emplace_back(text);
-    }
-    ++infoLines_;
-}
-
-void Reader::closeInfo()
-{
-    if (storing() || entries_.empty())
-        return;
-    std::vector<std::string>& info = entries_.back()->Info;
-    // Lines a reused record held beyond this entry's keep their room for
-    // the next entry with more lines.
-    while (info.size() > infoLines_) {
-        if (spareLines_.size() < kMaxReusedInfo && info.back().capacity() < kKeepRoom)
-            spareLines_.push_back(std::move(info.back()));
-        info.pop_back();
-    }
+    store_->AddInfo(text);
 }
 
 void Reader::beginEntry(Kind kind, std::string_view text)
@@ -313,59 +258,21 @@ void Reader::beginEntry(Kind kind, std::string_view text)
     const std::size_t tagSize = kind == Kind::Embl    ? tags_.Id.size()
                                 : kind == Kind::Fasta ? tags_.Fasta.size()
                                                       : tags_.Locus.size();
-    if (storing()) {
-        if (!store_)
-            store_ = std::make_shared<EntryStore>(format_, tags_.Sq, static_cast<std::size_t>(remaining_));
-        // A FASTA entry's only annotation is the SQ line, held once by the store.
-        store_->Begin(kind, trimLeft(text.substr(tagSize)), kind == Kind::Fasta);
-        kind_ = kind;
-        mode_ = kind == Kind::Fasta ? Mode::Sq : Mode::Info;
-        entryLeftOut_ = false;
-        return;
-    }
-    entries_.push_back(freshEntry());
-    SeqUnit& entry = *entries_.back();
-    entry.Type = kind;
-    entry.FileFormat = format_;
-    const std::string_view name = trimLeft(text.substr(tagSize));
-    // Records that are filled again keep their room and grow with some to
-    // spare (see fill()); otherwise a name gets exactly its size.
-    biggestName_ = std::max(biggestName_, name.size());
-    if (recycling_)
-        fill(entry.Name, name, biggestName_);
-    else
-        entry.Name = std::string(name);
-    infoLines_ = 0;
-    if (kind == Kind::Fasta)
-        addInfo(tags_.Sq);
+    if (!store_)
+        store_ = freshStore();
+    // A FASTA entry's only annotation is the SQ line, held once by the store.
+    store_->Begin(kind, trimLeft(text.substr(tagSize)), kind == Kind::Fasta);
     kind_ = kind;
     mode_ = kind == Kind::Fasta ? Mode::Sq : Mode::Info;
-    letters_.clear();
     entryLeftOut_ = false;
 }
 
 void Reader::appendLetters(std::string_view text)
 {
-    if (storing()) {
-        // Straight into the store: the letters are written once.
-        const std::uint64_t before = leftOut_.total;
-        store_->Added(CleanInto(store_->LetterRoom(text.size()), text, &leftOut_));
-        if (leftOut_.total != before && !entryLeftOut_) {
-            entryLeftOut_ = true;
-            ++leftOut_.entries;
-        }
-        return;
-    }
-    const std::size_t need = letters_.size() + text.size();
-    if (need > letters_.capacity() && letters_.capacity() >= kBigEntry && remaining_ > 0) {
-        // A big entry: make room for everything that can still come.
-        letters_.reserve(std::max(need, letters_.size() + text.size() + static_cast<std::size_t>(remaining_)));
-        io::AdviseHugePages(letters_.data() + letters_.size(), letters_.capacity() - letters_.size());
-    }
-    // Only bytes the letter rule drops are counted, on the path that drops
-    // them: a run of bases costs nothing more.
+    // Straight into the store: the letters are written once. Only bytes the
+    // letter rule drops are counted, on the path that drops them.
     const std::uint64_t before = leftOut_.total;
-    AppendClean(letters_, text, 0, &leftOut_);
+    store_->Added(CleanInto(store_->LetterRoom(text.size()), text, &leftOut_));
     if (leftOut_.total != before && !entryLeftOut_) {
         entryLeftOut_ = true;
         ++leftOut_.entries;
@@ -374,31 +281,7 @@ void Reader::appendLetters(std::string_view text)
 
 void Reader::storeLetters()
 {
-    if (storing()) {
-        store_->End();
-        return;
-    }
-    if (letters_.size() < kBigEntry) {
-        // A small entry gets a copy of exactly its size (or, when records
-        // are filled again, the room of its record) and the buffer is kept
-        // for the next one: moving the buffer out would leave each entry
-        // with the slack of its growth by doubling (up to twice its letters)
-        // and cost a fresh run of reallocations per entry.
-        std::string& sequence = entries_.back()->Sequence;
-        biggest_ = std::max(biggest_, letters_.size());
-        if (recycling_)
-            fill(sequence, letters_, biggest_);
-        else
-            sequence = std::string(letters_);
-        letters_.clear();
-        closeInfo();
-        return;
-    }
-    if (letters_.capacity() - letters_.size() > letters_.size() / 8 + kBigSlack)
-        letters_.shrink_to_fit();
-    entries_.back()->Sequence = std::move(letters_);
-    letters_ = std::string();
-    closeInfo();
+    store_->End();
 }
 
 ReadStatus ReadText(std::string_view text, FileFormat formatCode, EntryList& out, Tags tags, LeftOut* leftOut)
@@ -443,12 +326,9 @@ ReadStatus readFile(const std::string& path, FileFormat formatCode, EntryList& o
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif
     try {
-        Reader reader(formatCode, tags, take ? Reader::Holding::Records : Reader::Holding::Store);
+        Reader reader(formatCode, tags, take ? Reader::Holding::Batches : Reader::Holding::Whole);
         const bool regular = S_ISREG(st.st_mode);
         const std::uint64_t fileSize = regular ? static_cast<std::uint64_t>(st.st_size) : 0;
-        // Made once the first block of text shows how large the text will be:
-        // for a big text the heap grows in steps of about its size.
-        std::optional<io::GrowingHeap> heap;
         bool zeroByte = false;
         const io::InputDecoder* source = nullptr;
         // What is still to come after a block of text: for a plain file the
@@ -469,19 +349,11 @@ ReadStatus readFile(const std::string& path, FileFormat formatCode, EntryList& o
             return guess;
         };
         io::InputDecoder decoder([&](const char* data, std::size_t size) {
-            const std::uint64_t rest = textStillToCome();
-            if (!heap) {
-                const std::uint64_t textSize = source->BytesOut() + rest;
-                heap.emplace(take && regular && textSize >= kBigFile
-                                 ? static_cast<std::size_t>(std::min(textSize, kMaxHeapStep))
-                                 : 0);
-            }
-            reader.SetRemainingHint(regular ? size + rest : 0);
+            reader.SetRemainingHint(regular ? size + textStillToCome() : 0);
             if (!reader.Feed(data, size)) {
                 zeroByte = true;
                 return false;
             }
-            heap->Grown();
             if (take) {
                 reader.TakeFinished(out);
                 if (!out.empty()) {

@@ -30,15 +30,15 @@ enum class ReadStatus {
 // it lies in the block; only a line cut by a block boundary is copied aside.
 class Reader {
 public:
-    // Where the entries read are kept: in one store for the whole text (a
-    // few bytes per entry beyond its own), or as records of their own, for a
-    // caller that takes them batch by batch and hands them back (see Reuse).
-    enum class Holding { Store, Records };
+    // How the entries read are held: in one store for the whole text, made
+    // for its size when known, or in stores of about a block's worth that
+    // TakeFinished hands over and Reuse takes back to fill again.
+    enum class Holding { Whole, Batches };
 
-    explicit Reader(FileFormat formatCode, Tags tags = {}, Holding holding = Holding::Store);
+    explicit Reader(FileFormat formatCode, Tags tags = {}, Holding holding = Holding::Whole);
 
-    // The number of bytes still to come, when known; lets a large entry
-    // reserve its letters once instead of growing by doubling.
+    // The number of bytes still to come, when known; lets the store for the
+    // whole text reserve its room once.
     void SetRemainingHint(std::uint64_t bytes) { remaining_ = bytes; }
 
     // Returns false once the text has shown a zero byte; later blocks are ignored.
@@ -49,19 +49,17 @@ public:
 
     // Moves the entries that no later line can change any more to `out`
     // (every one but the entry being read), for a caller that writes them out
-    // as the text goes by (with Holding::Records; a store hands over its
-    // entries only in Finish). Whether the text as a whole was good is still only
-    // known from Finish.
+    // as the text goes by. Whether the text as a whole was good is still only
+    // known from Finish. An entry being read that has grown large keeps the
+    // ones before it until it ends.
     void TakeFinished(EntryList& out);
 
     // What the letter rule has left out of the sequence lines so far.
     const LeftOut& LeftOutSoFar() const { return leftOut_; }
 
-    // Takes the records of `used` (entries already written and no longer
-    // needed) to fill again for later entries, keeping the room their
-    // strings have; `used` is left empty. Records with a very large
-    // sequence, and any beyond a few batches' worth, are let go instead,
-    // as are entries of a store.
+    // Takes back the stores of `used` (entries already written and no longer
+    // needed), to fill again for later entries; `used` is left empty. A
+    // store still listed elsewhere, or grown large, is let go instead.
     void Reuse(EntryList& used);
 
 private:
@@ -76,30 +74,17 @@ private:
     void beginEntry(Kind kind, std::string_view text);
     void appendLetters(std::string_view text);
     void storeLetters();
-    // Ends the annotation of the entry begun last: lines a reused record
-    // held beyond the ones read are dropped.
-    void closeInfo();
     void addInfo(std::string_view text);
-    // Puts `text` into a field of a reused record.
-    static void fill(std::string& field, std::string_view text, std::size_t biggest);
-    std::unique_ptr<SeqUnit> freshEntry();
-
-    bool storing() const { return holding_ == Holding::Store; }
+    std::shared_ptr<EntryStore> freshStore();
 
     FileFormat format_;
     Tags tags_;
     Holding holding_;
-    std::shared_ptr<EntryStore> store_;  // with Holding::Store, made by the first entry
     Mode mode_ = Mode::Id;
     std::optional<Kind> kind_;  // the kind of the entry begun last; none before the first
-    std::string letters_;
-    EntryList entries_;
-    std::vector<std::unique_ptr<SeqUnit>> spares_;  // records to fill again (see Reuse)
-    std::vector<std::string> spareLines_;  // annotation lines of reused records, to fill again
-    std::size_t infoLines_ = 0;  // annotation lines of the entry begun last
-    bool recycling_ = false;       // records are handed back (see Reuse)
-    std::size_t biggest_ = 0;      // letters of the largest small entry so far
-    std::size_t biggestName_ = 0;  // the longest name so far
+    std::shared_ptr<EntryStore> store_;  // made by the first entry (and again after a hand-over)
+    std::vector<std::shared_ptr<EntryStore>> spareStores_;  // emptied, to fill again (see Reuse)
+    std::vector<std::shared_ptr<const EntryStore>> released_;  // Reuse's room
     std::string carry_;      // a line cut by the end of the previous block
     // What a cut line is, once its head has shown it: a sequence line goes
     // straight into the letters and a line outside entries is dropped, so
@@ -125,16 +110,13 @@ ReadStatus ReadFile(const std::string& path, FileFormat formatCode, EntryList& o
                     Tags tags = {}, std::string* reason = nullptr, LeftOut* leftOut = nullptr,
                     const Progress& progress = {});
 
-// Records whose sequence has at least this much room are never filled again:
-// a caller that hands written records back lets these go itself.
-inline constexpr std::size_t kReusableLetters = std::size_t(1) << 20;
-
 // Reads the file at `path`, handing each batch of finished entries to
 // `take` as soon as they are read, so a caller can write them out and let
-// them go. Records still in the batch when `take` returns (a caller may swap
-// in records it has written) are filled again for later entries, so a long
-// stream of entries allocates no new records. The status is that of ReadFile;
-// entries handed over before a failure are not taken back.
+// them go. The stores of the entries still in the batch when `take` returns
+// (a caller may swap in a batch it has written) are filled again for later
+// entries, so a long stream of entries allocates nothing once the first
+// batches have gone round. The status is that of ReadFile; entries handed
+// over before a failure are not taken back.
 ReadStatus ReadFileStreaming(const std::string& path, FileFormat formatCode,
                              const std::function<void(EntryList&)>& take, Tags tags = {},
                              std::string* reason = nullptr, LeftOut* leftOut = nullptr,

@@ -3,6 +3,7 @@
 // long as one of its entries is listed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 #include <string>
@@ -37,49 +38,75 @@ std::string DescribeViews(const seq::EntryList& entries)
     return out;
 }
 
-seq::ReadStatus ReadAsRecords(const std::string& text, seq::EntryList& out)
+// Reads `text` in blocks of `block` bytes, taking the finished entries
+// after each block as a streaming caller does; the entry being read moves
+// to a fresh store each time.
+seq::ReadStatus ReadInBatches(const std::string& text, std::size_t block, seq::EntryList& out, int& batches)
 {
-    seq::Reader reader(seq::FileFormat::Text, {}, seq::Reader::Holding::Records);
-    reader.Feed(text.data(), text.size());
+    seq::Reader reader(seq::FileFormat::Text, {}, seq::Reader::Holding::Batches);
+    for (std::size_t at = 0; at < text.size(); at += block) {
+        reader.Feed(text.data() + at, std::min(block, text.size() - at));
+        seq::EntryList batch;
+        reader.TakeFinished(batch);
+        batches += batch.empty() ? 0 : 1;
+        out.Append(std::move(batch));
+    }
     return reader.Finish(out);
 }
 
 struct StoreCase {
     const char* what;
     std::string text;
+    seq::ReadStatus status;
+    std::string entries;  // as Describe gives them
 };
 
 class StoreReads : public ::testing::TestWithParam<StoreCase> {};
 
-// Whatever an entry holds, its bytes come back from the store as a record
-// of its own would hold them: lengths past one byte of length, empty lines
-// and names, entries cut short, all kinds side by side.
-TEST_P(StoreReads, GivesWhatRecordsGive)
+// Whatever an entry holds, its bytes come back from the store as read:
+// lengths past one byte of length, empty lines and names, entries cut
+// short, all kinds side by side; read whole or in batches that move the
+// entry being read from store to store.
+TEST_P(StoreReads, GiveTheEntriesAsRead)
 {
     const StoreCase& c = GetParam();
-    seq::EntryList stored, records;
-    const seq::ReadStatus status = seq::ReadText(c.text, seq::FileFormat::Text, stored);
-    EXPECT_EQ(ReadAsRecords(c.text, records), status) << c.what;
-    const std::string expected = Describe(records);
-    EXPECT_EQ(DescribeViews(stored), expected) << c.what;
-    EXPECT_EQ(Describe(stored), expected) << c.what;  // now as records made from the store
-    for (std::size_t i = 0; i < stored.size(); ++i)
-        EXPECT_TRUE(stored.HasRecord(i));
+    seq::EntryList whole;
+    EXPECT_EQ(seq::ReadText(c.text, seq::FileFormat::Text, whole), c.status);
+    EXPECT_EQ(DescribeViews(whole), c.entries);
+    for (std::size_t block : {std::size_t(1), std::size_t(7), std::size_t(4096)}) {
+        seq::EntryList batched;
+        int batches = 0;
+        EXPECT_EQ(ReadInBatches(c.text, block, batched, batches), c.status) << block;
+        EXPECT_EQ(DescribeViews(batched), c.entries) << "blocks of " << block;
+    }
+    EXPECT_EQ(Describe(whole), c.entries);  // now as records made from the store
+    for (std::size_t i = 0; i < whole.size(); ++i)
+        EXPECT_TRUE(whole.HasRecord(i));
 }
+
+const std::string kLongName(300, 'n');
+const std::string kLongLine = "DE   " + std::string(20000, 'd');
+const std::string kLongLetters(130, 'A');
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StoreReads,
     ::testing::Values(
-        StoreCase{"fasta entries", ">a one\nACGT\nacgt\n>\n\n>b\nNNNN\n"},
-        StoreCase{"embl with empty lines", "ID   e1\n\nXX\n\nSQ   x\nac gt 4\n//\n"},
-        StoreCase{"long name and line", "ID   " + std::string(300, 'n') + "\nDE   " + std::string(20000, 'd') +
-                                            "\nSQ\n" + std::string(130, 'a') + "\n//\n"},
-        StoreCase{"no letters, no lines", "ID\n//\nID   b\nSQ\n//\n"},
-        StoreCase{"genbank and contig", "LOCUS       g1 4 bp\nDEFINITION  d.\nORIGIN\n  1 acgt\n//\n"
-                                        "LOCUS       c1\nCONTIG      join(x)\n//\n"},
-        StoreCase{"cut in the letters", "ID   x\nSQ\nacgt\nac"},
-        StoreCase{"cut before its sq line", ">f\nAC\nID   x\nXX\nDE   d\n"},
-        StoreCase{"letters left out", ">r\nACGURYKM-.*acgu\n"}),
+        StoreCase{"fasta entries", ">a one\nACGT\nacgt\n>\n\n>b\nNNNN\n", seq::ReadStatus::Complete,
+                  "a one|2|4|SQ|ACGTACGT\n|2|4|SQ|\nb|2|4|SQ|NNNN\n"},
+        StoreCase{"embl with empty lines", "ID   e1\n\nXX\n\nSQ   x\nac gt 4\n//\n", seq::ReadStatus::Complete,
+                  "e1|1|4|;XX;;SQ   x|ACGT\n"},
+        StoreCase{"long name and line", "ID   " + kLongName + "\n" + kLongLine + "\nSQ\n" + kLongLetters + "\n//\n",
+                  seq::ReadStatus::Complete, kLongName + "|1|4|" + kLongLine + ";SQ|" + kLongLetters + "\n"},
+        // An EMBL-style entry runs on to its SQ line, over "//" and "ID".
+        StoreCase{"no name, no letters", "ID\n//\nID   b\nSQ\n//\nID   c\nSQ\n//\n", seq::ReadStatus::Complete,
+                  "|1|4|//;ID   b;SQ|\nc|1|4|SQ|\n"},
+        StoreCase{"genbank and contig",
+                  "LOCUS       g1 4 bp\nDEFINITION  d.\nORIGIN\n  1 acgt\n//\nLOCUS       c1\nCONTIG      join(x)\n//\n",
+                  seq::ReadStatus::Complete, "g1 4 bp|3|4|DEFINITION  d.;ORIGIN|ACGT\nc1|3|4|CONTIG      join(x)|\n"},
+        StoreCase{"cut in the letters", "ID   x\nSQ\nacgt\nac", seq::ReadStatus::Unfinished, "x|1|4|SQ|\n"},
+        StoreCase{"cut before its sq line", "ID   e\nSQ\nac\n//\nID   x\nXX\nDE   d\n", seq::ReadStatus::Unfinished,
+                  "e|1|4|SQ|AC\nx|1|4|XX;DE   d|\n"},
+        StoreCase{"letters left out", ">r\nACGURYKM-.*acgu\n", seq::ReadStatus::Complete, "r|2|4|SQ|ACGACG\n"}),
     [](const ::testing::TestParamInfo<StoreCase>& info) {
         std::string name = info.param.what;
         for (char& ch : name)
