@@ -100,17 +100,25 @@ void TForm2::ShowSequence(const std::string& sequence)
     // GroupByTen of its letters followed by a line break, as if added to a
     // cleared memo.
     prepared_.Drop();
+    shownLetters_.reset();
     const auto width = static_cast<std::size_t>(LettersPerLine);
+    const bool clean = seq::CountLetters(sequence) == sequence.size();
+    const bool prepare = clean && sequence.size() >= kPrepareFrom;
+    // While the window opens, the reverse complement of a long sequence is
+    // laid out on the second core as this one lays out the letters, so it
+    // is ready about when the window shows. In a window already shown, the
+    // letters the user waits for come first.
+    const bool reverseFirst = !isVisible();
+    if (prepare && reverseFirst)
+        prepared_.Prepare(sequence, width);
     const std::string text = LayOutLetters(sequence, width, LineCounts);
     lineCounts_->Replace([&] { Memo1->setPlainText(forms::FromBytes(text)); });
 
     // Until Memo1 changes, its cleaned lines are these letters.
-    if (seq::CountLetters(sequence) == sequence.size())
+    if (clean)
         shownLetters_ = sequence;
-    else
-        shownLetters_.reset();
-    if (shownLetters_ && sequence.size() >= kPrepareFrom)
-        prepared_.Prepare(*shownLetters_, width);
+    if (prepare && !reverseFirst)
+        prepared_.Prepare(sequence, width);
 }
 
 // The first change of the laid-out text makes the letters it showed, and
