@@ -136,7 +136,9 @@ std::unique_ptr<SeqUnit> NewEntry();
 // than the tag never begins with it.
 inline bool BeginsWith(std::string_view line, std::string_view tag)
 {
-    return line.size() >= tag.size() && line.compare(0, tag.size(), tag) == 0;
+    // The first byte decides for most lines, without a call.
+    return line.size() >= tag.size()
+           && (tag.empty() || (line[0] == tag[0] && line.compare(0, tag.size(), tag) == 0));
 }
 
 }  // namespace seq
