@@ -100,100 +100,94 @@ std::size_t plainPrefix(std::string_view text)
 }  // namespace
 
 namespace {
-// The letter rule, handing the kept letters to `append(data, size)` in runs.
-template <class Append>
-void clean(Append&& append, std::string_view text, std::int16_t mode, LeftOut* leftOut)
+// The letter rule in mode 0, writing the kept letters to `d` (room for
+// text.size() bytes) and returning where they end. Each byte is read once.
+char* cleanDirect(char* d, std::string_view text, LeftOut* leftOut)
 {
-    if (mode != 1) {
-        // Lines of upper-case letters only (the usual FASTA line) go in whole.
-        const std::size_t plain = plainPrefix(text);
-        append(text.data(), plain);
-        text.remove_prefix(plain);
-        if (text.empty())
-            return;
-    }
-    // The rest goes through the tables into a small buffer, so that the
-    // letters are written once (growing `out` by resize would first fill it
-    // with zeros).
     const LetterTables& t = tables();
-    const auto& map = mode == 1 ? t.complement : t.plain;
-    char buffer[1024 + 16];
 #if defined(__SSE2__)
-    if (mode != 1) {
-        // Runs of bases in either case (the groups of an EMBL-style line)
-        // are upper-cased 16 bytes at a time; the bytes between them are
-        // dropped. Only 'A' and 'a' give 'a' when bit 5 is set, and so on
-        // for the other bases.
-        const __m128i a = _mm_set1_epi8('a'), c = _mm_set1_epi8('c'), g = _mm_set1_epi8('g'),
-                      tt = _mm_set1_epi8('t'), nn = _mm_set1_epi8('n'), bit5 = _mm_set1_epi8(0x20),
-                      upper = _mm_set1_epi8(static_cast<char>(0xdf));
-        const char* p = text.data();
-        std::size_t i = 0;
-        const std::size_t n = text.size();
-        char* d = buffer;
-        while (i + 16 <= n) {
-            if (d - buffer >= 1024) {
-                append(buffer, static_cast<std::size_t>(d - buffer));
-                d = buffer;
-            }
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            const __m128i low = _mm_or_si128(v, bit5);
-            const __m128i base = _mm_or_si128(
-                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(low, a), _mm_cmpeq_epi8(low, c)),
-                             _mm_or_si128(_mm_cmpeq_epi8(low, g), _mm_cmpeq_epi8(low, tt))),
-                _mm_cmpeq_epi8(low, nn));
-            const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(base));
-            // The run of bases at the start, stored whole and kept in part.
-            const unsigned lead = mask == 0xffff ? 16u : static_cast<unsigned>(__builtin_ctz(~mask));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_and_si128(v, upper));
-            d += lead;
-            i += lead;
-            if (lead == 16)
-                continue;
-            // Then the bytes that are dropped, up to the next base.
-            const unsigned rest = mask >> lead;
-            const std::size_t dropped = rest == 0 ? 16u - lead : static_cast<unsigned>(__builtin_ctz(rest));
-            if (leftOut)
-                countLeftOut(t, text.substr(i, dropped), *leftOut);
-            i += dropped;
-        }
-        append(buffer, static_cast<std::size_t>(d - buffer));
-        text.remove_prefix(i);
+    // Runs of bases in either case (a FASTA line, the groups of an
+    // EMBL-style line) are upper-cased and stored 16 bytes at a time; the
+    // bytes between them are dropped. Only 'A' and 'a' give 'a' when bit 5
+    // is set, and so on for the other bases. A store writes 16 bytes at d,
+    // never past the room: d runs no further ahead than the bytes read.
+    const __m128i a = _mm_set1_epi8('a'), c = _mm_set1_epi8('c'), g = _mm_set1_epi8('g'),
+                  tt = _mm_set1_epi8('t'), nn = _mm_set1_epi8('n'), bit5 = _mm_set1_epi8(0x20),
+                  upper = _mm_set1_epi8(static_cast<char>(0xdf));
+    const char* p = text.data();
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i + 16 <= n) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i low = _mm_or_si128(v, bit5);
+        const __m128i base = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(low, a), _mm_cmpeq_epi8(low, c)),
+                         _mm_or_si128(_mm_cmpeq_epi8(low, g), _mm_cmpeq_epi8(low, tt))),
+            _mm_cmpeq_epi8(low, nn));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(base));
+        // The run of bases at the start, stored whole and kept in part.
+        const unsigned lead = mask == 0xffff ? 16u : static_cast<unsigned>(__builtin_ctz(~mask));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_and_si128(v, upper));
+        d += lead;
+        i += lead;
+        if (lead == 16)
+            continue;
+        // Then the bytes that are dropped, up to the next base.
+        const unsigned rest = mask >> lead;
+        const std::size_t dropped = rest == 0 ? 16u - lead : static_cast<unsigned>(__builtin_ctz(rest));
+        if (leftOut)
+            countLeftOut(t, text.substr(i, dropped), *leftOut);
+        i += dropped;
     }
+    text.remove_prefix(i);
 #endif
+    if (leftOut)
+        countLeftOut(t, text, *leftOut);
+    for (char ch : text) {
+        const auto u = static_cast<unsigned char>(ch);
+        *d = t.plain[u];
+        d += t.keep[u];
+    }
+    return d;
+}
+}  // namespace
+
+void AppendClean(std::string& out, std::string_view text, std::int16_t mode, LeftOut* leftOut)
+{
+    char buffer[1024];
+    if (mode != 1) {
+        // Lines of upper-case letters only (the usual FASTA line) go in whole;
+        // the rest through a small buffer, so that the letters are written
+        // once (growing `out` by resize would first fill it with zeros).
+        const std::size_t plain = plainPrefix(text);
+        out.append(text.data(), plain);
+        text.remove_prefix(plain);
+        while (!text.empty()) {
+            const std::size_t take = std::min(text.size(), sizeof buffer);
+            out.append(buffer, static_cast<std::size_t>(cleanDirect(buffer, text.substr(0, take), leftOut) - buffer));
+            text.remove_prefix(take);
+        }
+        return;
+    }
+    const LetterTables& t = tables();
     while (!text.empty()) {
         const std::size_t take = std::min(text.size(), sizeof buffer);
         if (leftOut)
             countLeftOut(t, text.substr(0, take), *leftOut);
         char* d = buffer;
         for (std::size_t i = 0; i < take; ++i) {
-            auto c = static_cast<unsigned char>(text[i]);
-            *d = map[c];
-            d += t.keep[c];
+            const auto u = static_cast<unsigned char>(text[i]);
+            *d = t.complement[u];
+            d += t.keep[u];
         }
-        append(buffer, static_cast<std::size_t>(d - buffer));
+        out.append(buffer, static_cast<std::size_t>(d - buffer));
         text.remove_prefix(take);
     }
 }
 
-}  // namespace
-
-void AppendClean(std::string& out, std::string_view text, std::int16_t mode, LeftOut* leftOut)
-{
-    clean([&](const char* data, std::size_t size) { out.append(data, size); }, text, mode, leftOut);
-}
-
 std::size_t CleanInto(char* out, std::string_view text, LeftOut* leftOut)
 {
-    char* d = out;
-    clean(
-        [&](const char* data, std::size_t size) {
-            if (size > 0)
-                std::memcpy(d, data, size);
-            d += size;
-        },
-        text, 0, leftOut);
-    return static_cast<std::size_t>(d - out);
+    return static_cast<std::size_t>(cleanDirect(out, text, leftOut) - out);
 }
 
 std::string CleanSequence(std::string_view text, std::int16_t mode)
