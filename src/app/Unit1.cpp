@@ -114,11 +114,14 @@ seq::ReadStatus TForm1::loadFile(const std::string& path, std::uint8_t formatCod
         };
         makeRoom(Entries);
         makeRoom(Marks);
+        // With the room there, only the list's table of stores can still
+        // fail to grow, and it does so before anything moves.
+        const std::size_t added = read.size();
+        Entries.Append(std::move(read));
+        Marks.resize(Marks.size() + added, 1);
     } catch (const std::bad_alloc&) {
         return seq::ReadStatus::Failed;
     }
-    Marks.resize(Marks.size() + read.size(), 1);
-    Entries.Append(std::move(read));
     if (leftOut)
         *leftOut = dropped;
     return status;

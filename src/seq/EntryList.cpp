@@ -128,7 +128,9 @@ void EntryList::Append(EntryList&& other)
 {
     if (&other == this)
         return;
+    // Room first, so that nothing moves unless all of it can.
     slots_.reserve(slots_.size() + other.slots_.size());
+    stores_.reserve(stores_.size() + other.stores_.size());
     const std::size_t base = stores_.size();
     if (base + other.stores_.size() > kMaxStores) {
         // More files than a slot can name: the entries come as records.
@@ -161,6 +163,7 @@ void EntryList::Adopt(std::shared_ptr<const EntryStore> store)
             push_back(store->View(at).Copy());
         return;
     }
+    stores_.reserve(stores_.size() + 1);
     const std::size_t index = stores_.size();
     for (std::size_t at = store->First(), n = 0; n < count; ++n, at = store->Next(at))
         slots_.push_back(stored(index, at));
