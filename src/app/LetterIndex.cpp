@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "SequenceLines.h"
 #include "seq/Letters.h"
 
 namespace {
@@ -107,15 +108,12 @@ void LetterIndex::contentsChange(int position, int charsRemoved, int charsAdded)
         return;
     }
     const int blocks = document_->blockCount();
-    const QTextBlock first = document_->findBlock(position);
-    QTextBlock last = document_->findBlock(position + charsAdded);
-    if (!last.isValid())
-        last = document_->lastBlock();
-    const int firstNumber = first.isValid() ? first.blockNumber() : -1;
-    const int newSpan = last.blockNumber() - firstNumber + 1;
-    const int oldSpan = newSpan - (blocks - blockCount_);
-    if (firstNumber < 0 || newSpan < 1 || oldSpan < 1 || newSpan > kRecountInPlace
-        || static_cast<std::size_t>(firstNumber) + static_cast<std::size_t>(oldSpan) > lines_.size()) {
+    const ChangedLines changed = LinesChanged(*document_, position, charsAdded, blockCount_, lines_.size());
+    const QTextBlock& first = changed.first;
+    const int firstNumber = changed.firstNumber;
+    const int newSpan = changed.newSpan;
+    const int oldSpan = changed.oldSpan;
+    if (!changed.valid || newSpan > kRecountInPlace) {
         stale_ = true;
         lettersRight_ = false;
         return;

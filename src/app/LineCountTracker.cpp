@@ -64,15 +64,12 @@ void LineCountTracker::contentsChange(int position, int charsRemoved, int charsA
     }
     counts_.resize(static_cast<std::size_t>(blocks_), 0);
 
-    const QTextBlock first = document_->findBlock(position);
-    QTextBlock last = document_->findBlock(position + charsAdded);
-    if (!last.isValid())
-        last = document_->lastBlock();
-    const int firstNumber = first.isValid() ? first.blockNumber() : -1;
-    const int newSpan = last.blockNumber() - firstNumber + 1;
-    const int oldSpan = newSpan - (blocks - blocks_);
-    if (firstNumber < 0 || newSpan < 1 || oldSpan < 1
-        || static_cast<std::size_t>(firstNumber) + static_cast<std::size_t>(oldSpan) > counts_.size()) {
+    const ChangedLines changed = LinesChanged(*document_, position, charsAdded, blocks_, counts_.size());
+    const QTextBlock& first = changed.first;
+    const int firstNumber = changed.firstNumber;
+    const int newSpan = changed.newSpan;
+    const int oldSpan = changed.oldSpan;
+    if (!changed.valid) {
         RecountAll();
         return;
     }

@@ -1,5 +1,7 @@
 #include "SequenceLines.h"
 
+#include <QTextDocument>
+
 #include "seq/Letters.h"
 #include "seq/Writers.h"
 
@@ -28,4 +30,20 @@ std::int32_t LettersIn(QStringView line)
         count += u < 0x80 && seq::IsSequenceLetter(static_cast<unsigned char>(u));
     }
     return count;
+}
+
+ChangedLines LinesChanged(const QTextDocument& document, int position, int charsAdded, int blocksBefore,
+                          std::size_t held)
+{
+    ChangedLines c;
+    c.first = document.findBlock(position);
+    QTextBlock last = document.findBlock(position + charsAdded);
+    if (!last.isValid())
+        last = document.lastBlock();
+    c.firstNumber = c.first.isValid() ? c.first.blockNumber() : -1;
+    c.newSpan = last.blockNumber() - c.firstNumber + 1;
+    c.oldSpan = c.newSpan - (document.blockCount() - blocksBefore);
+    c.valid = c.firstNumber >= 0 && c.newSpan >= 1 && c.oldSpan >= 1
+              && static_cast<std::size_t>(c.firstNumber) + static_cast<std::size_t>(c.oldSpan) <= held;
+    return c;
 }

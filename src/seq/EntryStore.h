@@ -34,8 +34,6 @@ public:
     // Takes back the letters of the entry begun last (one that a text cut
     // short has left without its end line keeps none).
     void DropLetters();
-    // The letters of the entry begun last, so far.
-    std::size_t LettersSoFar() const { return letters_; }
     bool Open() const { return open_; }
     // The bytes of the entry being built, so far.
     std::size_t OpenBytes() const { return open_ ? region_.Size() - begun_ : 0; }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -13,7 +12,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include "CoreTestSupport.h"
@@ -221,15 +219,10 @@ TEST_F(ConvertTest, FailedWriteKeepsTheOldOutput)
     Write("out", "the old output");
     const std::set<std::string> before = Names();
 
-    struct rlimit saved {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 64 * 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    coretest::FileSizeLimit limit(64 * 1024);
+    ASSERT_TRUE(limit.Set());
     const bool done = Run(SaveChoice::Embl, Path("out"), inputs);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    limit.Lift();
 
     EXPECT_FALSE(done);
     EXPECT_EQ(messages, std::vector<std::string>{"Cannot save data to the file: " + Path("out") + ": " +

@@ -2,14 +2,11 @@
 // those of one buffer, and a write that fails part way keeps the old file.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdint>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <sys/resource.h>
 
 #include "CoreTestSupport.h"
 #include "io/OutputFile.h"
@@ -32,12 +29,8 @@ TEST_F(EntryFileTest, WriteFailingHalfWayKeepsTheOldFile)
     WriteBytes(folder_.Path("old.seq"), "the old file");
     const std::set<std::string> before = folder_.Names();
 
-    struct rlimit saved {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 64 * 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    coretest::FileSizeLimit limit(64 * 1024);
+    ASSERT_TRUE(limit.Set());
 
     io::OutputFile file;
     bool opened = file.Open(folder_.Path("old.seq"));
@@ -49,8 +42,7 @@ TEST_F(EntryFileTest, WriteFailingHalfWayKeepsTheOldFile)
         writer.Add(big, seq::SaveChoice::Fasta);
         finished = writer.Finish();
     }
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    limit.Lift();
 
     EXPECT_TRUE(opened);
     EXPECT_FALSE(finished);

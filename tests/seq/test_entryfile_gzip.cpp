@@ -3,15 +3,13 @@
 // that fails half-way keeps the old file and leaves no temporary file.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
 
-#include <sys/resource.h>
-
+#include "CoreTestSupport.h"
 #include "GzipFixtures.h"
 #include "seq/EntryFile.h"
 #include "io/OutputFile.h"
@@ -103,12 +101,8 @@ TEST_F(GzipSave, FailingHalfWayKeepsTheOldFile)
     const std::set<std::string> before = Names();
     const seq::EntryList entries = Entries(400000);  // far more than the limit, compressed
 
-    struct rlimit saved {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 64 * 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    coretest::FileSizeLimit limit(64 * 1024);
+    ASSERT_TRUE(limit.Set());
 
     io::OutputFile file;
     const bool opened = file.Open(Path("old.embl.gz"));
@@ -121,8 +115,7 @@ TEST_F(GzipSave, FailingHalfWayKeepsTheOldFile)
         finished = writer.Finish();
         reason = writer.Reason();
     }
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    limit.Lift();
 
     EXPECT_TRUE(opened);
     EXPECT_FALSE(finished);

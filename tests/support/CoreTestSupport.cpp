@@ -1,5 +1,6 @@
 #include "CoreTestSupport.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,8 @@
 #include <stdexcept>
 #include <system_error>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace coretest {
 
@@ -72,6 +75,31 @@ std::set<std::string> TempFolder::Names(const std::string& sub) const
     for (const auto& item : std::filesystem::directory_iterator(sub.empty() ? path_ : Path(sub), ec))
         out.insert(item.path().filename().string());
     return out;
+}
+
+FileSizeLimit::FileSizeLimit(unsigned long bytes)
+{
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return;
+    savedCurrent_ = limit.rlim_cur;
+    savedHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = bytes;
+    set_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    if (!set_)
+        std::signal(SIGXFSZ, savedHandler_);
+}
+
+void FileSizeLimit::Lift()
+{
+    if (!set_)
+        return;
+    struct rlimit limit {};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = savedCurrent_;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, savedHandler_);
+    set_ = false;
 }
 
 }  // namespace coretest

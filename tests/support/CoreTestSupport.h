@@ -36,4 +36,23 @@ private:
     std::string path_;
 };
 
+// While it lives (or until Lift), files this process writes may grow to
+// `bytes` at most; a write past it fails with EFBIG instead of raising
+// SIGXFSZ. The limit binds root too.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(unsigned long bytes);
+    ~FileSizeLimit() { Lift(); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    bool Set() const { return set_; }
+    void Lift();
+
+private:
+    bool set_ = false;
+    unsigned long savedCurrent_ = 0;
+    void (*savedHandler_)(int) = nullptr;
+};
+
 }  // namespace coretest
