@@ -39,6 +39,7 @@
 #include "seq/features/FileCheck.h"
 #include "seq/Writers.h"
 #include "seq/features/AnnotationUpdate.h"
+#include "seq/features/FeatureList.h"
 
 namespace {
 

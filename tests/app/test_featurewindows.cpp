@@ -389,10 +389,11 @@ void TestFeatureWindows::featuresOpen()
 void TestFeatureWindows::featureRows()
 {
     seq::SeqUnit e = Entry(seq::Kind::Embl);
-    // A feature on the other strand, one across two parts and one whose
-    // location does not read.
+    // A feature on the other strand, one across two parts, one in an older
+    // form and one whose location does not read.
     e.Info.insert(e.Info.begin() + 10, {"FT   tRNA            complement(52..58)", "FT                   /product=\"tRNA-Gly\"",
-                                        "FT   exon            join(1..3,<7..9)", "FT   repeat_region   one-of(3,4)"});
+                                        "FT   exon            join(1..3,<7..9)", "FT   repeat_region   one-of(3,4)",
+                                        "FT   repeat_region   bond(3,4)"});
     Edit(e, [&] {
         OpenFeatures();
         const QStringList rows{"gene|11..28|+|18|tstA|",
@@ -400,11 +401,12 @@ void TestFeatureWindows::featureRows()
                                "misc_feature|41..50|+|10|ten G|",
                                "tRNA|complement(52..58)|-|7|tRNA-Gly|",
                                "exon|join(1..3,<7..9)|+|6||",
-                               "repeat_region|one-of(3,4)||||kept as written"};
+                               "repeat_region|one-of(3,4)|+|1||",
+                               "repeat_region|bond(3,4)||||kept as written"};
         QCOMPARE(Table()->model()->rowCount(), int(rows.size()));
         for (int i = 0; i < rows.size(); ++i)
             QCOMPARE(Row(i), rows[i]);
-        QCOMPARE(Tool<QLabel>("FeaturesStatus")->text(), QStringLiteral("6 features"));
+        QCOMPARE(Tool<QLabel>("FeaturesStatus")->text(), QStringLiteral("7 features"));
     });
 }
 
