@@ -17,7 +17,8 @@ struct Replacement {
 using Replacements = std::map<std::size_t, Replacement>;  // by first line
 
 // Whether the CDS's letters changed under its /translation.
-bool cdsChanged(const Feature& f, const Moved& m, const EntryView& before, std::string_view lettersAfter)
+bool cdsChanged(const Feature& f, const Moved& m, const EntryView& before, std::string_view lettersAfter,
+                const std::vector<Edit>& edits)
 {
     if (!f.IsCds())
         return false;
@@ -26,7 +27,11 @@ bool cdsChanged(const Feature& f, const Moved& m, const EntryView& before, std::
     if (!f.Find("translation") || lettersAfter == before.Sequence)
         return false;
     const CdsTranslation was = TranslateCds(f, f.location.location, before.Sequence);
-    const CdsTranslation now = TranslateCds(f, m.location, lettersAfter);
+    // Its /transl_except moved with it.
+    Feature moved = f;
+    for (PlacedQualifier& p : moved.placed)
+        p.location = MoveThrough(p.location, edits).location;
+    const CdsTranslation now = TranslateCds(moved, m.location, lettersAfter);
     return was.matches && !now.matches;
 }
 
@@ -115,7 +120,7 @@ AnnotationUpdate UpdateAnnotation(const EntryView& before, std::string_view lett
             replace[f.line] =
                 Replacement{f.locationLines, LocationLines(f.keyPrefix, WriteLocation(m.location), table.layout)};
         }
-        if (cdsChanged(f, m, before, lettersAfter))
+        if (cdsChanged(f, m, before, lettersAfter, edits))
             update.cdsChanged.push_back(NoteOf(f));
         moveQualifiers(f, edits, table.layout, replace);
     }
