@@ -168,6 +168,47 @@ TEST_F(FeaturePeers, OlderFormsAndTheOriginMoveAsBiopythonShiftsAndFlips)
     }
 }
 
+// --reverse-complement writes every entry, says on the error stream what it
+// leaves as written, and exits 1; --check reads a range over the origin on a
+// circular entry and names it on a linear one.
+TEST_F(FeaturePeers, LeftAsWrittenAndTheOriginOnTheCommandLine)
+{
+    std::string letters;
+    for (int i = 0; i < 60; ++i)
+        letters += "ACGTT"[i % 5];
+    auto entry = [&](const std::string& topology, const std::vector<std::string>& ft) {
+        seq::SeqUnit e;
+        e.Name = "VT7; SV 1; " + topology + "; genomic DNA; STD; SYN; 60 BP.";
+        e.Info = {"XX", "FH   Key             Location/Qualifiers", "FH"};
+        for (const std::string& line : ft)
+            e.Info.push_back("FT   " + line);
+        e.Info.push_back("XX");
+        e.Sequence = letters;
+        seq::FileTextSink sink;
+        seq::WriteEmbl(e, sink);
+        return sink.Buffer();
+    };
+    const std::string input = folder.Write(
+        "older.embl", entry("circular", {"misc_feature    one-of(3,5)..40", "misc_feature    bond(3,40)",
+                                         "misc_feature    55..5"}));
+    const std::string errors = out("errors.txt");
+    EXPECT_EQ(run(vantrel + " --convert embl " + quoted(out("rc.embl")) + " --reverse-complement " + quoted(input) + " 2>"
+                  + quoted(errors)),
+              1);
+    EXPECT_EQ(coretest::ReadBytes(errors), input + ": VT7: misc_feature bond(3,40): left as written\n");
+    const std::string written = coretest::ReadBytes(out("rc.embl"));
+    EXPECT_NE(written.find("FT   misc_feature    complement(21..one-of(56,58))\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("FT   misc_feature    bond(3,40)\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("FT   misc_feature    complement(56..6)\r\n"), std::string::npos) << written;
+
+    const std::string found = out("found.txt");
+    const std::string circular = folder.Write("circular.embl", entry("circular", {"misc_feature    55..5"}));
+    EXPECT_EQ(run(vantrel + " --check " + quoted(circular) + " >" + quoted(found)), 0) << coretest::ReadBytes(found);
+    const std::string linear = folder.Write("linear.embl", entry("linear", {"misc_feature    55..5"}));
+    EXPECT_EQ(run(vantrel + " --check " + quoted(linear) + " >" + quoted(found)), 1);
+    EXPECT_EQ(coretest::ReadBytes(found), linear + ": VT7: misc_feature 55..5: runs backwards\n");
+}
+
 TEST_F(FeaturePeers, SeqretReadsEveryFeature)
 {
     if (run("seqret -version >/dev/null 2>&1") != 0)
