@@ -205,17 +205,16 @@ void FeaturesView::Refresh()
 {
     refresh_.stop();
     stale_ = false;
-    const std::optional<AnnotationSource> source = source_ ? source_() : std::nullopt;
     refreshing_ = true;
-    if (!source) {
-        model_->Clear();
-        annotationStale_ = true;
-    } else if (annotationStale_ || source->Edits().size() < model_->Followed()) {
+    if (!annotationStale_ && index_.Edits().size() >= model_->Followed()) {
+        // Only the letters changed: the rows follow the new edits of the log.
+        model_->Follow(index_.Edits(), index_.Letters());
+    } else if (const std::optional<AnnotationSource> source = source_ ? source_() : std::nullopt) {
         // A new annotation, or a log begun again with a new entry.
         model_->Reset(source->Before(), source->Edits(), index_.Letters());
         annotationStale_ = false;
     } else {
-        model_->Follow(source->Edits(), index_.Letters());
+        model_->Clear();
     }
     refreshing_ = false;
     const std::vector<FeatureRow>& rows = model_->Rows();

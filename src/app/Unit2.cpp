@@ -209,6 +209,8 @@ bool TForm2::EditEntry(seq::SeqUnit* entry)
             info.append(forms::FromBytes(line));
         Memo2->SetLines(info);
         Edit1->setText(forms::FromBytes(entry->Name));
+        // A new entry: the features view starts afresh.
+        Tools->AnnotationEdited();
         Memo1->setFocus();
     }
     ShowModal();

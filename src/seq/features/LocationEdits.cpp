@@ -250,14 +250,15 @@ Position Edit::LettersAfter() const
 
 MapEffect MapLocation(Location& location, const Edit& edit)
 {
-    // A location that cannot be moved stays whole, as it was.
-    Location moved = location;
-    MapEffect effect;
     switch (edit.kind) {
-    case Edit::Kind::Insert: effect = insert(moved, edit); break;
-    case Edit::Kind::Remove: effect = remove(moved, edit); break;
-    case Edit::Kind::Reverse: effect = reverse(moved, edit); break;
+    case Edit::Kind::Insert: return insert(location, edit);  // always moves
+    case Edit::Kind::Reverse: return reverse(location, edit);  // looks before it moves
+    case Edit::Kind::Remove: break;
     }
+    // A removal may find a part it cannot move after it moved others: the
+    // location then stays whole, as it was.
+    Location moved = location;
+    const MapEffect effect = remove(moved, edit);
     if (!effect.leftAsWritten)
         location = std::move(moved);
     return effect;
