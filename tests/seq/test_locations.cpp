@@ -62,6 +62,9 @@ TEST(Locations, OlderFormsAndTheOriginMovedThroughEdits)
         {"one-of: a base of several", "one-of(5,9)", {E::Reversal(20)}, "complement(one-of(12,16))", false},
         {"within: reverse", "(9.10)..(20.25)", {E::Reversal(1000)}, "complement((976.981)..(991.992))", false},
         {"gap: never moves", "join(1..10,gap(5),20..30)", {E::Insertion(0, 2, 40)}, "join(3..12,gap(5),22..32)", false},
+        {"gap: reversed", "join(1..10,gap(5),20..30)", {E::Reversal(40)}, "complement(join(11..21,gap(5),31..40))", false},
+        {"gap: reversed among strands", "join(1..10,gap(),complement(20..30))", {E::Reversal(40)},
+         "join(complement(31..40),gap(),11..21)", false},
         // a range over the origin of a circular entry of 300 letters
         {"origin: insert between its ends", "238..50", {E::Insertion(100, 5, 300)}, "243..50", false},
         {"origin: insert at its end", "238..50", {E::Insertion(300, 5, 300)}, "238..50", false},

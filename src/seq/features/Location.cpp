@@ -116,7 +116,7 @@ private:
                 op = innerOp;
             std::reverse(inner.begin(), inner.end());
             for (Part& p : inner) {
-                p.reverse = !p.reverse;
+                p.reverse = p.kind != Part::Kind::Gap && !p.reverse;  // a gap has no strand
                 parts.push_back(std::move(p));
             }
             return true;
@@ -355,16 +355,20 @@ std::string WriteLocation(const Location& location)
     const auto& parts = location.parts;
     if (parts.empty())
         return out;
+    // A gap has no strand: it is never written in complement().
+    auto stranded = [](const Part& p) { return p.reverse && p.kind != Part::Kind::Gap; };
     if (parts.size() == 1) {
-        if (parts[0].reverse)
+        if (stranded(parts[0]))
             out += "complement(";
         appendSimple(out, parts[0]);
-        if (parts[0].reverse)
+        if (stranded(parts[0]))
             out += ')';
         return out;
     }
     const char* op = location.op == Operator::Order ? "order(" : "join(";
-    const bool allReverse = std::all_of(parts.begin(), parts.end(), [](const Part& p) { return p.reverse; });
+    const bool allReverse = std::any_of(parts.begin(), parts.end(), stranded)
+                            && std::all_of(parts.begin(), parts.end(),
+                                           [](const Part& p) { return p.reverse || p.kind == Part::Kind::Gap; });
     if (allReverse) {
         out += "complement(";
         out += op;
@@ -380,10 +384,10 @@ std::string WriteLocation(const Location& location)
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (i > 0)
             out += ',';
-        if (parts[i].reverse)
+        if (stranded(parts[i]))
             out += "complement(";
         appendSimple(out, parts[i]);
-        if (parts[i].reverse)
+        if (stranded(parts[i]))
             out += ')';
     }
     out += ')';

@@ -224,10 +224,9 @@ MapEffect reverse(Location& location, const Edit& edit)
                     [n](const Part& p) { return p.IsLocal() && reachesPast(p, n); }))
         return MapEffect{false, false, true};
     for (Part& part : location.parts) {
-        if (part.IsRemote())
-            continue;
-        if (part.IsLocal())
-            flip(part, n);
+        if (!part.IsLocal())
+            continue;  // another entry's part stays; a gap has no strand
+        flip(part, n);
         part.reverse = !part.reverse;
     }
     return {};
