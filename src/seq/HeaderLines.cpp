@@ -117,7 +117,7 @@ std::string SqLine(const SqFigures& f, std::string_view tag)
 SqFigures SqFiguresOf(std::string_view letters)
 {
     const BaseCounts c = CountBases(letters);
-    return SqFigures{c.Letters(), c.a, c.c, c.g, c.t, c.n};
+    return SqFigures{letters.size(), c.a, c.c, c.g, c.t, letters.size() - c.Known()};
 }
 
 std::string NameWithLength(const EntryView& entry, std::size_t letters)

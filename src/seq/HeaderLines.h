@@ -31,7 +31,7 @@ struct SqFigures {
 };
 std::string SqLine(const SqFigures& figures, std::string_view tag = "SQ");
 // The figures of `letters` as the annotation's lines count them: a, c, g,
-// t in either case, and N as "other".
+// t in either case, and every other letter (N) as "other".
 SqFigures SqFiguresOf(std::string_view letters);
 
 // The entry's identifier line with its length set to `letters`, when its ID
