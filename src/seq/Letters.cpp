@@ -62,11 +62,73 @@ const LetterTables& tables()
     return t;
 }
 
+// The IUPAC set: every nucleotide letter kept, upper-cased as the letter
+// rule keeps its five, or complemented. U complements as T does.
+struct IupacTables {
+    std::array<unsigned char, 256> keep{};
+    std::array<char, 256> plain{};
+    std::array<char, 256> complement{};
+    std::array<unsigned char, 256> other{};
+
+    IupacTables()
+    {
+        const char* letters = "ACGTURYKMSWBDHVN";
+        const char* complements = "TGCAAYRMKSWVHDBN";
+        for (int i = 0; letters[i] != 0; ++i) {
+            for (int lower = 0; lower < 2; ++lower) {
+                const int shift = lower ? 'a' - 'A' : 0;
+                const auto u = static_cast<unsigned char>(letters[i] + shift);
+                keep[u] = 1;
+                plain[u] = letters[i];
+                complement[u] = complements[i];
+            }
+        }
+        for (unsigned c = 0; c < 256; ++c)
+            other[c] = c > 32 && !(c >= '0' && c <= '9') && keep[c] == 0 ? 1 : 0;
+    }
+};
+
+const IupacTables& iupacTables()
+{
+    static const IupacTables t;
+    return t;
+}
+
+// The letter rule of the IUPAC set, in either mode: one table walk.
+char* cleanIupac(char* d, std::string_view text, std::int16_t mode, LeftOut* leftOut)
+{
+    const IupacTables& t = iupacTables();
+    if (leftOut) {
+        const LetterTables& plain = tables();
+        std::uint64_t n = 0;
+        for (char ch : text) {
+            const auto c = static_cast<unsigned char>(ch);
+            leftOut->counts[plain.key[c]] += t.other[c];
+            n += t.other[c];
+        }
+        leftOut->total += n;
+    }
+    if (mode == 1) {
+        for (char ch : text) {
+            const auto u = static_cast<unsigned char>(ch);
+            *d = t.complement[u];
+            d += t.keep[u];
+        }
+        return d;
+    }
+    for (char ch : text) {
+        const auto u = static_cast<unsigned char>(ch);
+        *d = t.plain[u];
+        d += t.keep[u];
+    }
+    return d;
+}
+
 }  // namespace
 
-bool IsSequenceLetter(unsigned char c)
+bool IsSequenceLetter(unsigned char c, LetterSet set)
 {
-    return tables().keep[c] != 0;
+    return (set == LetterSet::Iupac ? iupacTables().keep[c] : tables().keep[c]) != 0;
 }
 
 namespace {
@@ -152,9 +214,18 @@ char* cleanDirect(char* d, std::string_view text, LeftOut* leftOut)
 }
 }  // namespace
 
-void AppendClean(std::string& out, std::string_view text, std::int16_t mode, LeftOut* leftOut)
+void AppendClean(std::string& out, std::string_view text, std::int16_t mode, LeftOut* leftOut, LetterSet set)
 {
     char buffer[1024];
+    if (set == LetterSet::Iupac) {
+        while (!text.empty()) {
+            const std::size_t take = std::min(text.size(), sizeof buffer);
+            const char* end = cleanIupac(buffer, text.substr(0, take), mode, leftOut);
+            out.append(buffer, static_cast<std::size_t>(end - buffer));
+            text.remove_prefix(take);
+        }
+        return;
+    }
     if (mode != 1) {
         // Lines of upper-case letters only (the usual FASTA line) go in whole;
         // the rest through a small buffer, so that the letters are written
@@ -185,8 +256,10 @@ void AppendClean(std::string& out, std::string_view text, std::int16_t mode, Lef
     }
 }
 
-std::size_t CleanInto(char* out, std::string_view text, LeftOut* leftOut)
+std::size_t CleanInto(char* out, std::string_view text, LeftOut* leftOut, LetterSet set)
 {
+    if (set == LetterSet::Iupac)
+        return static_cast<std::size_t>(cleanIupac(out, text, 0, leftOut) - out);
     return static_cast<std::size_t>(cleanDirect(out, text, leftOut) - out);
 }
 
@@ -197,9 +270,16 @@ std::string CleanSequence(std::string_view text, std::int16_t mode)
     return out;
 }
 
-std::size_t CountLetters(std::string_view text)
+std::string CleanSequence(std::string_view text, std::int16_t mode, LetterSet set)
 {
-    const auto& keep = tables().keep;
+    std::string out;
+    AppendClean(out, text, mode, nullptr, set);
+    return out;
+}
+
+std::size_t CountLetters(std::string_view text, LetterSet set)
+{
+    const auto& keep = set == LetterSet::Iupac ? iupacTables().keep : tables().keep;
     std::size_t n = 0;
     for (char ch : text)
         n += keep[static_cast<unsigned char>(ch)];
@@ -208,7 +288,8 @@ std::size_t CountLetters(std::string_view text)
 
 std::string ReverseComplement(std::string_view letters)
 {
-    std::string out = CleanSequence(letters, 1);
+    // On the letter rule's letters the IUPAC complement is the rule's own.
+    std::string out = CleanSequence(letters, 1, LetterSet::Iupac);
     std::reverse(out.begin(), out.end());
     return out;
 }
