@@ -164,6 +164,10 @@ std::size_t plainPrefix(std::string_view text)
 namespace {
 // The letter rule in mode 0, writing the kept letters to `d` (room for
 // text.size() bytes) and returning where they end. Each byte is read once.
+// With `iupac`, the IUPAC set's rule: the same runs of bases, and the bytes
+// between them through its table (the letters beyond A, C, G, T and N are
+// rare).
+template <bool iupac>
 char* cleanDirect(char* d, std::string_view text, LeftOut* leftOut)
 {
     const LetterTables& t = tables();
@@ -197,12 +201,16 @@ char* cleanDirect(char* d, std::string_view text, LeftOut* leftOut)
         // Then the bytes that are dropped, up to the next base.
         const unsigned rest = mask >> lead;
         const std::size_t dropped = rest == 0 ? 16u - lead : static_cast<unsigned>(__builtin_ctz(rest));
-        if (leftOut)
+        if constexpr (iupac)
+            d = cleanIupac(d, text.substr(i, dropped), 0, leftOut);
+        else if (leftOut)
             countLeftOut(t, text.substr(i, dropped), *leftOut);
         i += dropped;
     }
     text.remove_prefix(i);
 #endif
+    if constexpr (iupac)
+        return cleanIupac(d, text, 0, leftOut);
     if (leftOut)
         countLeftOut(t, text, *leftOut);
     for (char ch : text) {
@@ -220,7 +228,8 @@ void AppendClean(std::string& out, std::string_view text, std::int16_t mode, Lef
     if (set == LetterSet::Iupac) {
         while (!text.empty()) {
             const std::size_t take = std::min(text.size(), sizeof buffer);
-            const char* end = cleanIupac(buffer, text.substr(0, take), mode, leftOut);
+            const char* end = mode == 1 ? cleanIupac(buffer, text.substr(0, take), mode, leftOut)
+                                        : cleanDirect<true>(buffer, text.substr(0, take), leftOut);
             out.append(buffer, static_cast<std::size_t>(end - buffer));
             text.remove_prefix(take);
         }
@@ -235,7 +244,7 @@ void AppendClean(std::string& out, std::string_view text, std::int16_t mode, Lef
         text.remove_prefix(plain);
         while (!text.empty()) {
             const std::size_t take = std::min(text.size(), sizeof buffer);
-            out.append(buffer, static_cast<std::size_t>(cleanDirect(buffer, text.substr(0, take), leftOut) - buffer));
+            out.append(buffer, static_cast<std::size_t>(cleanDirect<false>(buffer, text.substr(0, take), leftOut) - buffer));
             text.remove_prefix(take);
         }
         return;
@@ -259,8 +268,8 @@ void AppendClean(std::string& out, std::string_view text, std::int16_t mode, Lef
 std::size_t CleanInto(char* out, std::string_view text, LeftOut* leftOut, LetterSet set)
 {
     if (set == LetterSet::Iupac)
-        return static_cast<std::size_t>(cleanIupac(out, text, 0, leftOut) - out);
-    return static_cast<std::size_t>(cleanDirect(out, text, leftOut) - out);
+        return static_cast<std::size_t>(cleanDirect<true>(out, text, leftOut) - out);
+    return static_cast<std::size_t>(cleanDirect<false>(out, text, leftOut) - out);
 }
 
 std::string CleanSequence(std::string_view text, std::int16_t mode)
