@@ -23,7 +23,8 @@ namespace seq {
 
 enum class ReadStatus {
     Complete,    // every entry read; the entries were appended
-    Unfinished,  // the text ends inside an EMBL-style or GenBank entry; the entries read were appended
+    Unfinished,  // the text ends inside an EMBL-style or GenBank entry, which is marked cut short
+                 // (SeqUnit::CutShort); the entries read were appended
     Failed,      // the file could not be read (or is no text file); nothing was appended
     Cancelled,   // the progress hook stopped the read; nothing was appended
 };
