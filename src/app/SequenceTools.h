@@ -55,6 +55,9 @@ public:
 
     // Brings the readout up to date with the memo's caret and selection.
     void UpdateReadout();
+    // Whether the entry shown was cut short by the end of its file; the
+    // readout says so.
+    void SetCutShort(bool cutShort);
 
 signals:
     // Find or Go to letter has put the memo's caret somewhere new.
