@@ -75,7 +75,7 @@ std::vector<Candidate> placeSide(std::vector<Candidate> side, bool right, const 
             Candidate& c = side[order[k]];
             const double yc = ys[k] + boxH / 2;
             const double dy = yc - cy;
-            const double xoff = std::max(2.0, std::abs(dy) < ring ? std::sqrt(ring * ring - dy * dy) : 0.0);
+            const double xoff = std::max(4.0, std::abs(dy) < ring ? std::sqrt(ring * ring - dy * dy) : 0.0);
             const double w = c.wish.width;
             c.label.box = {right ? cx + xoff : cx - xoff - w, ys[k], w, boxH};
             const Point q{right ? c.label.box.x : c.label.box.Right(), yc};
