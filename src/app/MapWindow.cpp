@@ -82,6 +82,18 @@ MapWindow::MapWindow(QWidget* editWindow, QPlainTextEdit* memo, LetterIndex& ind
     connect(memo_, &QPlainTextEdit::selectionChanged, this, &MapWindow::followSelection);
     connect(memo_, &QPlainTextEdit::cursorPositionChanged, this, &MapWindow::followSelection);
     connect(&index_, &LetterIndex::Edited, this, &MapWindow::SourceChanged);
+    // Closing the edit window closes this one; the next entry is drawn afresh.
+    editWindow_->installEventFilter(this);
+}
+
+bool MapWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == editWindow_ && event->type() == QEvent::Hide) {
+        hide();
+        stale_ = true;
+        shapeSet_ = false;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MapWindow::ShowMap()
