@@ -9,7 +9,9 @@
 #include <QSvgGenerator>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <unordered_map>
 
 #include "map/Palette.h"
 
@@ -130,9 +132,26 @@ MapOptions MapPainter::OptionsFor(QPaintDevice* device, Shape shape, double widt
     o.width = width;
     o.height = height;
     const QFont font = LabelFont();
-    const auto metrics = std::make_shared<QFontMetricsF>(device ? QFontMetricsF(font, device) : QFontMetricsF(font));
-    o.textHeight = metrics->height();
-    o.textWidth = [metrics](const std::string& s) { return metrics->horizontalAdvance(text(s)); };
+    struct Measure {
+        QFontMetricsF metrics;
+        // A genome's names are measured once, not at every frame.
+        std::unordered_map<std::string, double> widths;
+    };
+    // One per resolution, kept for the life of the program.
+    static std::map<int, std::shared_ptr<Measure>> measures;
+    const int dpi = device ? device->logicalDpiX() : 0;
+    std::shared_ptr<Measure>& measure = measures[dpi];
+    if (!measure)
+        measure = std::make_shared<Measure>(Measure{device ? QFontMetricsF(font, device) : QFontMetricsF(font), {}});
+    o.textHeight = measure->metrics.height();
+    o.textWidth = [measure](const std::string& s) {
+        if (measure->widths.size() > 200000)
+            measure->widths.clear();
+        const auto [it, fresh] = measure->widths.try_emplace(s, 0.0);
+        if (fresh)
+            it->second = measure->metrics.horizontalAdvance(text(s));
+        return it->second;
+    };
     return o;
 }
 
@@ -182,6 +201,11 @@ void MapPainter::Paint(QPainter& painter, const MapInput& input, const MapLayout
     }
     for (const MapArrow& a : m.arrows) {
         const QColor fill = colourOf(FeatureColour(input.features[a.index], a.reverse));
+        if (m.shape == Shape::Linear && a.x1 - a.x0 < 2) {
+            // A pixel or two across: a bar, without its point or outline.
+            painter.fillRect(QRectF((a.x0 + a.x1) / 2 - 0.5, a.y0, 1, a.y1 - a.y0), fill);
+            continue;
+        }
         const QPolygonF shape = m.shape == Shape::Circular ? circularArrow(m, a) : linearArrow(a);
         const bool outlined = shape.boundingRect().width() > 3 || shape.boundingRect().height() > 3;
         painter.setPen(outlined ? QPen(fill.darker(140), 0.8) : QPen(Qt::NoPen));

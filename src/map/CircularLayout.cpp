@@ -20,7 +20,7 @@ constexpr double kLabelGap = 1;
 constexpr double kAnchorApart = 0.006;
 
 struct Candidate {
-    LabelWish wish;
+    const LabelWish* wish = nullptr;
     double alpha = 0;     // the anchor's angle in [0, 2 pi)
     double lo = 0, hi = 0;  // how far the anchor may move along its arrow
     double from = 0;      // the anchor's radius
@@ -39,10 +39,12 @@ std::vector<Candidate> placeSide(std::vector<Candidate> side, bool right, const 
 {
     const double H = m.height, W = m.width;
     const double cx = m.centre.x, cy = m.centre.y;
-    std::sort(side.begin(), side.end(), [](const Candidate& a, const Candidate& b) { return MoreImportant(a.wish, b.wish); });
     const auto capacity = static_cast<std::size_t>(std::max(0.0, (H - 2 * kMargin + kLabelGap) / (boxH + kLabelGap)));
-    if (side.size() > capacity)
+    const auto first = [](const Candidate& a, const Candidate& b) { return MoreImportant(*a.wish, *b.wish); };
+    if (side.size() > capacity) {
+        std::nth_element(side.begin(), side.begin() + static_cast<std::ptrdiff_t>(capacity), side.end(), first);
         side.resize(capacity);
+    }
     for (;;) {
         // Angular order: down the right side, up the left.
         std::vector<std::size_t> order(side.size());
@@ -76,7 +78,7 @@ std::vector<Candidate> placeSide(std::vector<Candidate> side, bool right, const 
             const double yc = ys[k] + boxH / 2;
             const double dy = yc - cy;
             const double xoff = std::max(4.0, std::abs(dy) < ring ? std::sqrt(ring * ring - dy * dy) : 0.0);
-            const double w = c.wish.width;
+            const double w = c.wish->width;
             c.label.box = {right ? cx + xoff : cx - xoff - w, ys[k], w, boxH};
             const Point q{right ? c.label.box.x : c.label.box.Right(), yc};
             const double at = alpha[order[k]];
@@ -85,14 +87,14 @@ std::vector<Candidate> placeSide(std::vector<Candidate> side, bool right, const 
             const double outward = (q.x - p.x) * std::sin(at) - (q.y - p.y) * std::cos(at);
             const bool bad = c.label.box.x < 0 || c.label.box.Right() > W || outward < 0 ||
                              DistanceToBox(m.centre, c.label.box) <= outermost + 1;
-            if (bad && (worst == side.size() || MoreImportant(side[worst].wish, c.wish)))
+            if (bad && (worst == side.size() || MoreImportant(*side[worst].wish, *c.wish)))
                 worst = order[k];
         }
         if (worst == side.size()) {
             for (std::size_t i = 0; i < side.size() && worst == side.size(); ++i)
                 for (std::size_t j = i + 1; j < side.size(); ++j)
                     if (PolylinesMeet(side[i].label.leader, side[j].label.leader)) {
-                        worst = MoreImportant(side[i].wish, side[j].wish) ? j : i;
+                        worst = MoreImportant(*side[i].wish, *side[j].wish) ? j : i;
                         break;
                     }
         }
@@ -121,6 +123,7 @@ MapLayout LayOutCircular(const MapInput& input, const MapOptions& o)
     const Features orfs = o.orfs ? PlaceOrfs(input) : Features{};
 
     std::vector<LabelWish> wishes;
+    wishes.reserve(features.drawn.size() + input.sites.size());
     for (std::size_t d = 0; d < features.drawn.size(); ++d) {
         const MapFeature& f = input.features[features.drawn[d].feature];
         if (f.name.empty())
@@ -160,6 +163,10 @@ MapLayout LayOutCircular(const MapInput& input, const MapOptions& o)
     const double ring = stub + 2 * h + 10;
 
     // Arrows and the lines between parts.
+    std::size_t parts = 0;
+    for (const DrawnFeature& f : features.drawn)
+        parts += f.parts.size();
+    m.arrows.reserve(parts);
     std::vector<std::vector<std::size_t>> arrowsOf(features.drawn.size());
     for (std::size_t d = 0; d < features.drawn.size(); ++d) {
         const DrawnFeature& f = features.drawn[d];
@@ -205,12 +212,13 @@ MapLayout LayOutCircular(const MapInput& input, const MapOptions& o)
 
     // Labels: anchored on the middle of the feature's longest part.
     std::vector<Candidate> right, left;
+    right.reserve(wishes.size());
+    left.reserve(wishes.size());
     for (const LabelWish& w : wishes) {
         Candidate c;
-        c.wish = w;
+        c.wish = &w;
         c.label.of = w.of;
         c.label.index = w.index;
-        c.label.text = w.text;
         if (w.of == LabelOf::Feature) {
             const std::vector<std::size_t>& mine = arrowsOf[w.drawn];
             std::size_t best = mine.front();
@@ -233,6 +241,7 @@ MapLayout LayOutCircular(const MapInput& input, const MapOptions& o)
         for (Candidate& c : placeSide(isRight ? right : left, isRight, m, stub, ring, outermost, boxH)) {
             if (c.label.of == LabelOf::Feature)
                 ++m.labelled;
+            c.label.text = c.wish->text;
             m.labels.push_back(std::move(c.label));
         }
 

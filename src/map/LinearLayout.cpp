@@ -171,6 +171,7 @@ MapLayout LayOutLinear(const MapInput& input, const MapOptions& o)
     // The arrows in view, and the lines between parts.
     const auto visible = [&](double s, double e) { return e > m.firstLetter && s < m.lastLetter; };
     std::vector<std::vector<std::size_t>> arrowsOf(features.drawn.size());
+    m.arrows.reserve(features.drawn.size());
     for (std::size_t d = 0; d < features.drawn.size(); ++d) {
         const DrawnFeature& f = features.drawn[d];
         for (const Piece& p : piecesOf(f, L)) {
@@ -217,6 +218,7 @@ MapLayout LayOutLinear(const MapInput& input, const MapOptions& o)
 
     // The labels, most important first.
     std::vector<LabelWish> wishes;
+    wishes.reserve(features.drawn.size() + input.sites.size());
     for (std::size_t d = 0; d < features.drawn.size(); ++d) {
         if (arrowsOf[d].empty())
             continue;
@@ -344,9 +346,12 @@ MapLayout LayOutLinear(const MapInput& input, const MapOptions& o)
     std::vector<bool> done(rest.size(), false);
     for (const LabelWish* w : sweep)
         done[static_cast<std::size_t>(std::find(rest.begin(), rest.end(), w) - rest.begin())] = tryRows(*w, true);
-    for (std::size_t i = 0; i < rest.size(); ++i)
+    // Past a long run of labels that found no room, the rows are full.
+    constexpr std::size_t kGiveUpAfter = 400;
+    std::size_t failed = 0;
+    for (std::size_t i = 0; i < rest.size() && failed < kGiveUpAfter; ++i)
         if (!done[i])
-            tryRows(*rest[i], false);
+            failed = tryRows(*rest[i], false) ? 0 : failed + 1;
 
     // Now the heights: rows used, then the sites, the lanes, the ORFs, the ruler.
     std::size_t used = 0;

@@ -76,6 +76,7 @@ Extent extentOf(std::vector<PartSpan>& parts, double length, bool circular)
 Features place(const std::vector<std::vector<MapSpan>>& lists, const std::vector<std::size_t>& which, const MapInput& input)
 {
     Features out;
+    out.drawn.reserve(lists.size());
     const auto L = static_cast<double>(input.length);
     for (std::size_t k = 0; k < lists.size(); ++k) {
         DrawnFeature d;
@@ -104,6 +105,8 @@ Features PlaceFeatures(const MapInput& input)
 {
     std::vector<std::vector<MapSpan>> lists;
     std::vector<std::size_t> which;
+    lists.reserve(input.features.size());
+    which.reserve(input.features.size());
     for (std::size_t i = 0; i < input.features.size(); ++i) {
         if (input.features[i].key == "source")
             continue;
