@@ -59,7 +59,7 @@ inline seqmap::MapInput Random(std::size_t length, std::size_t count, std::size_
             last = circular ? last - length : length;
         const bool reverse = n.Below(3) == 0;
         std::string name = i % 11 == 10 ? std::string() : std::string(kKeys[i % 10]).substr(0, 3) + std::to_string(i);
-        if (i % 4 == 1)
+        if (i % 4 == 1 && !name.empty())
             name += "-long-name";
         seqmap::MapFeature f = Feature(kKeys[n.Below(10)], name, first, last, reverse);
         if (i % 7 == 3 && (first <= last) && last - first > 40) {
