@@ -2,6 +2,7 @@
 // window modally: Ctrl+M and "Map...", the shape, a click on a feature
 // selecting its letters and its row, the band following Memo1's selection,
 // the map following typing, zooming on the linear map, saving.
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -117,6 +118,7 @@ private slots:
     void selectionMovesTheBand();
     void followsTyping();
     void linearZoomAndWhole();
+    void clickingASitePutsTheCaretAtItsCut();
     void savesAsDrawn();
 };
 
@@ -279,6 +281,34 @@ void TestMapWindow::linearZoomAndWhole()
         QCOMPARE(view->Last(), 600.0);
         QTest::mouseClick(Map()->findChild<QRadioButton*>(QStringLiteral("MapCircular")), Qt::LeftButton);
         QCOMPARE(view->Shape(), seqmap::Shape::Circular);
+    });
+}
+
+void TestMapWindow::clickingASitePutsTheCaretAtItsCut()
+{
+    seq::SeqUnit e = Entry(true);
+    Edit(e, [&] {
+        OpenMap();
+        // The sites and ORFs as the analysis gives them.
+        seqmap::MapInput input = Map()->View()->Input();
+        input.sites.push_back({"EcoRI", 250});
+        input.orfs.push_back({20, 220, false});
+        Map()->View()->SetInput(input);
+        const seqmap::MapLayout& m = Map()->View()->Layout();
+        QVERIFY(m.orfs.empty());  // until "ORFs" is checked
+        const seqmap::MapLabel* site = nullptr;
+        for (const seqmap::MapLabel& l : m.labels)
+            if (l.of == seqmap::LabelOf::Site)
+                site = &l;
+        QVERIFY(site);
+        QCOMPARE(site->text, std::string("EcoRI (250)"));
+        const QPoint at(static_cast<int>(site->box.x + site->box.w / 2), static_cast<int>(site->box.y + site->box.h / 2));
+        QTest::mouseClick(Map()->View(), Qt::LeftButton, {}, at);
+        QVERIFY(!Form2->Memo1->textCursor().hasSelection());
+        QCOMPARE(LettersBefore(Form2->Memo1->textCursor().position()), std::uint64_t{250});
+        QCOMPARE(Form2->Label4->text(), QStringLiteral("250"));
+        QTest::mouseClick(Map()->findChild<QCheckBox*>(QStringLiteral("MapOrfs")), Qt::LeftButton);
+        QCOMPARE(Map()->View()->Layout().orfs.size(), std::size_t{1});
     });
 }
 
