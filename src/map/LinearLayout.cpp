@@ -165,8 +165,11 @@ MapLayout LayOutLinear(const MapInput& input, const MapOptions& o)
         laneH = std::clamp((o.height - fixedPart) / lanes - 2, 2.0, boxH + 2);
     const double below = fixedPart - rowsTop + lanes * (laneH + 2);
     std::size_t rowCount = kAutoRows;
+    // A given height holds as many rows as fit, up to a few more than the
+    // usual; the rest of it stays below the ruler.
     if (o.height > 0)
-        rowCount = static_cast<std::size_t>(std::max(0.0, std::floor((o.height - rowsTop - below) / (boxH + kRowGap))));
+        rowCount = std::min(kAutoRows + 2, static_cast<std::size_t>(std::max(
+                                               0.0, std::floor((o.height - rowsTop - below) / (boxH + kRowGap)))));
 
     // The arrows in view, and the lines between parts.
     const auto visible = [&](double s, double e) { return e > m.firstLetter && s < m.lastLetter; };
