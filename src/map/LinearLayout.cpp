@@ -5,10 +5,9 @@
 // that passes no label below it.
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <optional>
 #include <set>
 
+#include "LabelRows.h"
 #include "MapParts.h"
 #include "Ruler.h"
 
@@ -18,7 +17,7 @@ namespace {
 
 constexpr double kSide = 10;
 constexpr double kRowGap = 2;
-constexpr double kBoxGap = 4;
+constexpr double kBoxGap = 4;  // between labels in a row, as LabelRows keeps them
 constexpr std::size_t kAutoRows = 8;
 
 double textWidthOf(const MapOptions& o, const std::string& text)
@@ -52,78 +51,6 @@ std::vector<Piece> piecesOf(const DrawnFeature& f, double L)
     }
     return out;
 }
-
-// The rows of labels: the boxes in each (left edge to right edge) and the
-// leaders that pass through each on their way to a row above.
-class Rows {
-public:
-    Rows(std::size_t count, double minX, double maxX) : boxes_(count), leaders_(count), minX_(minX), maxX_(maxX) {}
-
-    // Whether a leader at x may pass through row r.
-    bool Passes(std::size_t r, double x) const
-    {
-        const auto& row = boxes_[r];
-        auto it = row.upper_bound(x + 1);
-        if (it == row.begin())
-            return true;
-        --it;
-        return it->second.right < x - 1;
-    }
-
-    // The left edge of a box `w` wide in row r that holds x, nearest to
-    // centring on it (or, `leftOf`, to ending at it); none when the row has
-    // no room there.
-    std::optional<double> Slot(std::size_t r, double x, double w, bool leftOf) const
-    {
-        const double lo = std::max(minX_, x - w + 1);
-        // Ending at x, a box leaves the feet to its right free.
-        const double hi = std::min(maxX_ - w, leftOf ? std::max(lo, x - w + 3) : x - 1);
-        if (lo > hi)
-            return std::nullopt;
-        // Obstacles as the ranges of left edges they forbid.
-        std::vector<std::pair<double, double>> ban;
-        const auto& row = boxes_[r];
-        for (auto it = row.lower_bound(lo - widest_ - kBoxGap); it != row.end() && it->first < hi + w + kBoxGap; ++it)
-            ban.push_back({it->first - kBoxGap - w, it->second.right + kBoxGap});
-        const auto& passing = leaders_[r];
-        for (auto it = passing.lower_bound(lo - 2); it != passing.end() && *it <= hi + w + 2; ++it)
-            ban.push_back({*it - 1.5 - w, *it + 1.5});
-        std::sort(ban.begin(), ban.end());
-        const double want = std::clamp(leftOf ? x - w + 1 : x - w / 2, lo, hi);
-        std::optional<double> best;
-        double from = lo;
-        const auto consider = [&](double a, double b) {
-            if (a > b)
-                return;
-            const double p = std::clamp(want, a, b);
-            if (!best || std::abs(p - want) < std::abs(*best - want))
-                best = p;
-        };
-        for (const auto& [a, b] : ban) {
-            consider(from, std::min(hi, a));
-            from = std::max(from, b);
-        }
-        consider(from, hi);
-        return best;
-    }
-
-    void Put(std::size_t r, double left, double w, double leaderX)
-    {
-        boxes_[r][left] = {left + w};
-        widest_ = std::max(widest_, w);
-        for (std::size_t below = 0; below < r; ++below)
-            leaders_[below].insert(leaderX);
-    }
-
-private:
-    struct Edge {
-        double right;
-    };
-    std::vector<std::map<double, Edge>> boxes_;
-    std::vector<std::set<double>> leaders_;
-    double minX_, maxX_;
-    double widest_ = 0;
-};
 
 struct Pending {
     MapLabel label;
@@ -243,7 +170,7 @@ MapLayout LayOutLinear(const MapInput& input, const MapOptions& o)
     }
     std::sort(wishes.begin(), wishes.end(), MoreImportant);
 
-    Rows rows(rowCount, 2, o.width - 2);
+    LabelRows rows(rowCount, 2, o.width - 2);
     std::set<double> anchors;  // the leaders' x, kept apart
     for (const MapMark& s : m.sites)
         anchors.insert(s.from.x);
