@@ -18,7 +18,7 @@ namespace {
 constexpr double kSide = 10;
 constexpr double kRowGap = 2;
 constexpr double kBoxGap = 4;  // between labels in a row, as LabelRows keeps them
-constexpr std::size_t kAutoRows = 8;
+constexpr std::size_t kAutoRows = 14;
 
 double textWidthOf(const MapOptions& o, const std::string& text)
 {

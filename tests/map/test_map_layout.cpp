@@ -94,12 +94,13 @@ TEST(MapLayout, KeepsItsRulesInZoomedLinearViewsAndFixedHeights)
 
 TEST(MapLayout, KeepsAThirdOfTheNamesWhereNotAllFit)
 {
-    for (Shape shape : {Shape::Circular, Shape::Linear}) {
-        const MapInput input = mapfixtures::Plasmid120();
-        const MapLayout layout = LayOutMap(input, Options(shape, 1000));
-        ASSERT_GT(layout.named, 80u);
-        EXPECT_GE(layout.labelled * 3, layout.named) << (shape == Shape::Circular ? "circular" : "linear");
-    }
+    // 120 and 250 features, drawn 1000 pixels wide.
+    for (const MapInput& input : {mapfixtures::Plasmid120(), mapfixtures::Random(25000, 250, 40, 900, true, 250)})
+        for (Shape shape : {Shape::Circular, Shape::Linear}) {
+            const MapLayout layout = LayOutMap(input, Options(shape, 1000));
+            ASSERT_GT(layout.named, 80u);
+            EXPECT_GE(layout.labelled * 3, layout.named) << input.features.size() << (shape == Shape::Circular ? " circular" : " linear");
+        }
     // The plasmid of 60 at the usual size loses few.
     const MapLayout plasmid = LayOutMap(mapfixtures::Plasmid60(), Options(Shape::Circular, 1000));
     EXPECT_GE(plasmid.labelled * 10, plasmid.named * 7);
