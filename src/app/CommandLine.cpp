@@ -37,6 +37,7 @@ const char kHelp[] =
     "       vantrel --convert FORMAT OUTPUT INPUT...\n"
     "       vantrel --convert FORMAT OUTPUT --reverse-complement INPUT...\n"
     "       vantrel --check FILE...\n"
+    "       vantrel --map OUT.svg|OUT.png [--linear|--circular] [--entry NAME] [--width PX] FILE\n"
     "\n"
     "Without options, starts the editor with each FILE added in order, as\n"
     "\"Add file\" adds it.\n"
