@@ -201,9 +201,15 @@ void MapPainter::Paint(QPainter& painter, const MapInput& input, const MapLayout
     }
     for (const MapArrow& a : m.arrows) {
         const QColor fill = colourOf(FeatureColour(input.features[a.index], a.reverse));
+        // A pixel or two across: a bar, without its point or outline.
         if (m.shape == Shape::Linear && a.x1 - a.x0 < 2) {
-            // A pixel or two across: a bar, without its point or outline.
             painter.fillRect(QRectF((a.x0 + a.x1) / 2 - 0.5, a.y0, 1, a.y1 - a.y0), fill);
+            continue;
+        }
+        if (m.shape == Shape::Circular && (a.a1 - a.a0) * a.r1 < 2) {
+            const double mid = (a.a0 + a.a1) / 2;
+            painter.setPen(QPen(fill, 1.2, Qt::SolidLine, Qt::FlatCap));
+            painter.drawLine(at(m, mid, a.r0), at(m, mid, a.r1));
             continue;
         }
         const QPolygonF shape = m.shape == Shape::Circular ? circularArrow(m, a) : linearArrow(a);
