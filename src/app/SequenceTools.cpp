@@ -177,6 +177,8 @@ void SequenceTools::showMemoMenu(const QPoint& at)
     go->setObjectName(QStringLiteral("GoToAction"));
     connect(go, &QAction::triggered, this, &SequenceTools::ShowGoTo);
     addFeaturesCommand(*menu);
+    for (const auto& add : memoCommands_)
+        add(*menu);
     menu->exec(memo_->viewport()->mapToGlobal(at));
 }
 

@@ -10,6 +10,7 @@
 #include <limits>
 #include <unordered_map>
 
+#include "MapWindow.h"
 #include "SequenceLines.h"
 #include "SequenceTools.h"
 #include "Unit1.h"
@@ -49,6 +50,7 @@ TForm2::TForm2(QWidget* parent) : forms::TForm(parent), prepared_(this)
     Tools->SetAnnotationSource([this] { return AnnotationNow(); });
     connect(Memo2, &QPlainTextEdit::textChanged, Tools, &SequenceTools::AnnotationEdited);
     connect(Edit1, &QLineEdit::textChanged, Tools, &SequenceTools::AnnotationEdited);
+    createMap();
 }
 
 TForm2::~TForm2()

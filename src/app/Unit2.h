@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTextDocument;
+class MapWindow;
 class SequenceTools;
 
 class TForm2 : public forms::TForm {
@@ -43,6 +44,8 @@ public:
     QPushButton* Button2 = nullptr;  // "Cancel"
     // Find, Go to letter and the caret's readout: a tool window of its own.
     SequenceTools* Tools = nullptr;
+    // The map of the entry (Ctrl+M): a window of its own.
+    MapWindow* Map = nullptr;
 
     // Letters on each laid-out line of Memo1.
     std::int32_t LettersPerLine = 60;
@@ -122,8 +125,10 @@ private:
     // The letters on each line of Memo1, kept on the document it shows; the
     // counter and the sequence tools read them.
     LetterIndex index_;
-    // Goes before the index it reads.
+    // Go before the index they read.
     std::unique_ptr<SequenceTools> tools_;
+    std::unique_ptr<MapWindow> map_;
+    void createMap();  // Unit2Map.cpp
 };
 
 extern TForm2* Form2;
