@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "seq/Composition.h"
+#include "seq/LetterSet.h"
 
 class QTextDocument;
 
@@ -43,11 +44,12 @@ public:
 };
 
 
-// Appends the letters of `text` to `out`, upper-cased.
-void AppendLetters(std::string& out, QStringView text);
+// Appends the letters of `text` in `set` to `out`, upper-cased.
+void AppendLetters(std::string& out, QStringView text, seq::LetterSet set);
 
-// The bases of one line's text.
-seq::BaseCounts CountLine(QStringView text);
+// The letters of a line by base. In the IUPAC set the letters beyond A, C,
+// G, T and N count with N: letters, but no known base.
+seq::BaseCounts CountLine(QStringView text, seq::LetterSet set);
 
 // The lines a change of the document touched: the block `first` (numbered
 // `firstNumber`) and the `newSpan` blocks from it now stand where `oldSpan`

@@ -15,6 +15,11 @@ const std::vector<std::int32_t> kNoLines;
 
 LetterIndex::LetterIndex(QObject* parent) : QObject(parent) {}
 
+bool LetterIndex::IsLetter(char16_t c) const
+{
+    return c < 0x80 && seq::IsSequenceLetter(static_cast<unsigned char>(c), letterSet_);
+}
+
 LetterIndex::~LetterIndex() = default;
 
 DocumentLines& LetterIndex::linesOf(QTextDocument& document)
@@ -114,13 +119,13 @@ void LetterIndex::recountAll()
     }
     for (QTextBlock block = document_->firstBlock(); block.isValid(); block = block.next()) {
         const QString text = block.text();
-        const seq::BaseCounts counts = CountLine(text);
+        const seq::BaseCounts counts = CountLine(text, letterSet_);
         lines.letters.push_back(static_cast<std::int32_t>(counts.Letters()));
         lines.total += counts.Letters();
         if (composition) {
             lines.gc.push_back(static_cast<std::uint32_t>(counts.Gc()));
             lines.n.push_back(static_cast<std::uint32_t>(counts.n));
-            AppendLetters(lines.text, text);
+            AppendLetters(lines.text, text, letterSet_);
         }
     }
     sums_.assign(lines.letters.size() + 1, Tally{});
@@ -206,22 +211,22 @@ std::pair<std::uint64_t, std::uint64_t> LetterIndex::recountChanged(int position
     QTextBlock block = changed.first;
     for (auto i = static_cast<std::size_t>(at); i < static_cast<std::size_t>(newEnd); ++i, block = block.next()) {
         const QString text = block.text();
-        const seq::BaseCounts counts = CountLine(text);
+        const seq::BaseCounts counts = CountLine(text, letterSet_);
         lines.letters[i] = static_cast<std::int32_t>(counts.Letters());
         newLetters += counts.Letters();
         if (lines.composition) {
             lines.gc[i] = static_cast<std::uint32_t>(counts.Gc());
             lines.n[i] = static_cast<std::uint32_t>(counts.n);
-            AppendLetters(added, text);
+            AppendLetters(added, text, letterSet_);
         }
         // The part of this line's text that the change put there.
         const int start = block.position();
         const int from = std::max(position, start) - start;
         const int to = std::min(position + charsAdded, start + static_cast<int>(text.size())) - start;
         if (i == first)
-            prefix = CountLine(QStringView(text).left(from)).Letters();
+            prefix = CountLine(QStringView(text).left(from), letterSet_).Letters();
         if (to > from)
-            inserted += CountLine(QStringView(text).mid(from, to - from)).Letters();
+            inserted += CountLine(QStringView(text).mid(from, to - from), letterSet_).Letters();
     }
     if (lines.composition)
         lines.text.replace(static_cast<std::size_t>(before), static_cast<std::size_t>(oldLetters), added);
@@ -272,7 +277,7 @@ std::uint64_t LetterIndex::LettersBefore(int position)
         return sumBefore(lines_->letters.size()).letters;
     const std::uint64_t above = sumBefore(static_cast<std::size_t>(block.blockNumber())).letters;
     const QString text = block.text();
-    return above + CountLine(QStringView(text).left(position - block.position())).Letters();
+    return above + CountLine(QStringView(text).left(position - block.position()), letterSet_).Letters();
 }
 
 LetterIndex::Tally LetterIndex::Before(int position)
@@ -285,7 +290,7 @@ LetterIndex::Tally LetterIndex::Before(int position)
         return Total();
     Tally tally = sumBefore(static_cast<std::size_t>(block.blockNumber()));
     const QString text = block.text();
-    const seq::BaseCounts part = CountLine(QStringView(text).left(position - block.position()));
+    const seq::BaseCounts part = CountLine(QStringView(text).left(position - block.position()), letterSet_);
     tally.letters += part.Letters();
     tally.gc += part.Gc();
     tally.n += part.n;
@@ -319,7 +324,7 @@ int LetterIndex::PositionOfLetter(std::uint64_t index)
     const QString text = block.text();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
-        if (c < 0x80 && seq::IsSequenceLetter(static_cast<unsigned char>(c)) && left-- == 0)
+        if (IsLetter(c) && left-- == 0)
             return block.position() + static_cast<int>(i);
     }
     return block.position() + static_cast<int>(text.size());

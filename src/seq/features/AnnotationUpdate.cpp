@@ -1,6 +1,8 @@
 #include "seq/features/AnnotationUpdate.h"
 
+#include <algorithm>
 #include <map>
+#include <memory>
 
 #include "seq/HeaderLines.h"
 #include "seq/features/Cds.h"
@@ -50,10 +52,12 @@ void moveQualifiers(const Feature& f, const std::vector<Edit>& edits, TableLayou
     }
 }
 
-// The annotation lines with the replacements made and the count lines set.
-std::vector<std::string> rewritten(const EntryView& before, std::string_view lettersAfter, Replacements& replace)
+// The annotation lines with the replacements made and the count lines set
+// (when the letters changed, or always with `setCounts`).
+std::vector<std::string> rewritten(const EntryView& before, std::string_view lettersAfter, Replacements& replace,
+                                   bool setCounts = false)
 {
-    const bool lettersChanged = lettersAfter != before.Sequence;
+    const bool lettersChanged = setCounts || lettersAfter != before.Sequence;
     std::vector<std::string> info;
     info.reserve(before.Info.size());
     std::size_t index = 0;
@@ -131,6 +135,23 @@ AnnotationUpdate UpdateAnnotation(const EntryView& before, std::string_view lett
     for (std::size_t i = 0; !update.changed && i < update.info.size(); ++i)
         update.changed = update.info[i] != before.Info[i];
     return update;
+}
+
+SeqUnit WithLengthsFromLetters(const EntryView& entry)
+{
+    std::unique_ptr<SeqUnit> out = entry.Copy();
+    out->Name = NameWithLength(entry, entry.Sequence.size());
+    Replacements none;
+    out->Info = rewritten(entry, entry.Sequence, none, true);
+    // An EMBL-style entry cut before its SQ line gets one, after an XX line.
+    const bool hasSq = std::any_of(out->Info.begin(), out->Info.end(),
+                                   [](const std::string& line) { return BeginsWith(line, "SQ"); });
+    if (entry.Type == Kind::Embl && !hasSq) {
+        if (out->Info.empty() || out->Info.back() != "XX")
+            out->Info.emplace_back("XX");
+        out->Info.push_back(SqLine(SqFiguresOf(entry.Sequence)));
+    }
+    return std::move(*out);
 }
 
 }  // namespace seq::features

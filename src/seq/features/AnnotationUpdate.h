@@ -49,4 +49,9 @@ struct AnnotationUpdate {
 // standard layouts and the letters changed. Every other byte stays.
 AnnotationUpdate UpdateAnnotation(const EntryView& before, std::string_view lettersAfter, const std::vector<Edit>& edits);
 
+// The entry with its ID length, SQ counts (an SQ line added to an
+// EMBL-style entry that has none), LOCUS length and BASE COUNT set from the
+// letters it holds, as an entry cut short is saved.
+SeqUnit WithLengthsFromLetters(const EntryView& entry);
+
 }  // namespace seq::features

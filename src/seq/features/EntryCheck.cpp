@@ -31,10 +31,15 @@ std::vector<std::string> CheckEntry(const EntryView& entry)
     std::vector<std::string> findings;
     const std::string_view letters = entry.Sequence;
     const bool circular = IsCircular(entry);
+    // An entry cut short is said to be so once: the locations past its
+    // letters and its lengths and counts tell of the part the file lost.
+    if (entry.CutShort)
+        findings.emplace_back("cut short: the file ends inside this entry");
     for (const Feature& f : ReadFeatureTable(entry.Info, entry.Type).features) {
         const std::string head = f.key + " " + f.locationText + ": ";
         if (std::string finding = locationFinding(f, letters.size(), circular); !finding.empty()) {
-            findings.push_back(head + finding);
+            if (!entry.CutShort || f.location.location.Highest() <= letters.size())
+                findings.push_back(head + finding);
             continue;
         }
         if (!f.IsCds())
@@ -45,6 +50,8 @@ std::vector<std::string> CheckEntry(const EntryView& entry)
         else if (t.status == CdsTranslation::Status::Done && t.hasTranslation && !t.matches)
             findings.push_back(head + t.verdict);
     }
+    if (entry.CutShort)
+        return findings;
     for (std::string& finding : HeaderFindings(entry))
         findings.push_back(std::move(finding));
     return findings;

@@ -1,5 +1,9 @@
 #include "seq/features/GeneticCode.h"
 
+#include <string>
+
+#include "seq/Composition.h"
+
 namespace seq::features {
 
 namespace {
@@ -62,52 +66,16 @@ constexpr GeneticCode kCodes[] = {
      "---M-------*-------M---------------M---------------M------------"},
 };
 
-// The bases a letter stands for, as bits: T 1, C 2, A 4, G 8 (the order of
-// the codes' tables); 0 for what is no nucleotide letter.
-unsigned basesOf(char letter)
-{
-    switch (letter | 0x20) {
-    case 't': case 'u': return 1;
-    case 'c': return 2;
-    case 'a': return 4;
-    case 'g': return 8;
-    case 'y': return 1 | 2;
-    case 'r': return 4 | 8;
-    case 'w': return 1 | 4;
-    case 's': return 2 | 8;
-    case 'k': return 1 | 8;
-    case 'm': return 2 | 4;
-    case 'b': return 1 | 2 | 8;
-    case 'd': return 1 | 4 | 8;
-    case 'h': return 1 | 2 | 4;
-    case 'v': return 2 | 4 | 8;
-    case 'n': return 15;
-    default: return 0;
-    }
-}
-
 }  // namespace
 
 char GeneticCode::AminoAcidOf(std::string_view codon) const
 {
     if (codon.size() > 3)
         return 'X';
-    unsigned bases[3] = {15, 15, 15};
-    for (std::size_t k = 0; k < codon.size(); ++k)
-        if ((bases[k] = basesOf(codon[k])) == 0)
-            return 'X';
-    char found = 0;
-    for (unsigned a = 0; a < 4; ++a)
-        for (unsigned b = 0; b < 4; ++b)
-            for (unsigned c = 0; c < 4; ++c) {
-                if (!(bases[0] >> a & 1) || !(bases[1] >> b & 1) || !(bases[2] >> c & 1))
-                    continue;
-                const char amino = aminoAcids[a * 16 + b * 4 + c];
-                if (found && amino != found)
-                    return 'X';
-                found = amino;
-            }
-    return found ? found : 'X';
+    // A missing letter may be any base.
+    std::string whole(codon);
+    whole.resize(3, 'N');
+    return TranslateCodon(whole, aminoAcids);
 }
 
 const GeneticCode* FindGeneticCode(int id)
