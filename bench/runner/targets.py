@@ -77,6 +77,9 @@ TARGETS = [
     dict(kind="window", measure="Invers sequence", limit=500, label="\"Invers sequence\": under 0.5 s"),
     dict(kind="program", program="bench_features", line="keystroke_features_ms", limit=16,
          label="Keystroke to counter with the features shown, {letters}-letter entry: under 16 ms"),
+    dict(kind="program", program="bench_features", line="feature_refresh_ms", limit=2,
+         label="Features view made again after the pause, after 1 or 100 keystrokes, {letters}-letter entry: "
+               "at most 2 ms"),
     dict(kind="program", program="bench_features", line="feature_table_fill_ms", limit=100,
          label="Features view, the table of a 259-feature entry filled: under 0.1 s"),
     dict(kind="program", program="bench_features", line="check_over_load", limit=1.5, unit="x",

@@ -7,7 +7,7 @@
 #include <thread>
 #include <utility>
 
-#include "seq/features/AnnotationUpdate.h"
+#include "seq/features/EntryCheck.h"
 
 namespace seq::features {
 
