@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "seq/GenBankRecord.h"
+#include "seq/formats/EmblLetters.h"
 
 namespace seq {
 
