@@ -20,6 +20,7 @@ namespace {
 // (with the rest of the file), so its text is never held twice.
 constexpr std::size_t kCutAfter = std::size_t(1) << 20;
 constexpr std::size_t kAlone = std::size_t(8) << 20;
+constexpr std::size_t kBlockRead = std::size_t(1) << 20;
 const char* const kZeroByte = "holds a zero byte, so it is no text file";
 
 void addLeftOut(LeftOut& into, const LeftOut& more)
@@ -32,12 +33,53 @@ void addLeftOut(LeftOut& into, const LeftOut& more)
     into.entries += more.entries;
 }
 
+// The text of a cut, read into place: room that is never cleared before it
+// is written, and kept from cut to cut.
+class CutText {
+public:
+    const char* data() const { return bytes_.get(); }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    void clear() { size_ = 0; }
+    // Room for at least `n` more bytes.
+    char* room(std::size_t n)
+    {
+        if (capacity_ - size_ < n) {
+            const std::size_t capacity = std::max(capacity_ + capacity_ / 2, size_ + n);
+            std::unique_ptr<char[]> bytes(new char[capacity]);  // NOLINT: left unset until read into
+            if (size_ > 0)
+                std::memcpy(bytes.get(), bytes_.get(), size_);
+            bytes_ = std::move(bytes);
+            capacity_ = capacity;
+        }
+        return bytes_.get() + size_;
+    }
+    std::size_t spare() const { return capacity_ - size_; }
+    void grew(std::size_t n) { size_ += n; }
+    void append(const char* data, std::size_t n)
+    {
+        std::memcpy(room(n), data, n);
+        size_ += n;
+    }
+    void cut(std::size_t n) { size_ = n; }
+    void release()
+    {
+        bytes_.reset();
+        size_ = capacity_ = 0;
+    }
+
+private:
+    std::unique_ptr<char[]> bytes_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
 // One batch on its way: the text of a cut (empty when the reading thread
 // has read the entries itself), then its entries.
 struct Slot {
     enum class State { Free, Read, Working, Done };
     State state = State::Free;
-    std::string text;
+    CutText text;
     EntryList entries;
     LeftOut leftOut;
     ReadStatus status = ReadStatus::Complete;
@@ -77,6 +119,7 @@ private:
     {
         Reader scan(format_, options_.tags, Reader::Holding::Scan);
         std::unique_ptr<Reader> alone;  // once an entry has grown past kAlone
+        CutText aside;                  // where the blocks are read then
         std::size_t batch = 0;
         std::uint64_t cutAt = 0;  // where the text of the slot being filled begins
         Slot* filling = take(batch);
@@ -116,7 +159,11 @@ private:
                     }
                     if (!scan.Feed(data, size))
                         return false;
-                    filling->text.append(data, size);
+                    // A plain file's text is already where it was read.
+                    if (data == filling->text.data() + filling->text.size())
+                        filling->text.grew(size);
+                    else
+                        filling->text.append(data, size);
                     if (filling->text.size() < kCutAfter)
                         return true;
                     const auto cut = static_cast<std::size_t>(scan.LastStart() - cutAt);
@@ -124,8 +171,8 @@ private:
                         Slot* next = take(batch + 1);
                         if (!next)
                             return false;
-                        next->text.assign(filling->text, cut, std::string::npos);
-                        filling->text.resize(cut);
+                        next->text.append(filling->text.data() + cut, filling->text.size() - cut);
+                        filling->text.cut(cut);
                         send(*filling);
                         filling = next;
                         cutAt += cut;
@@ -134,12 +181,22 @@ private:
                         alone = std::make_unique<Reader>(format_, options_.tags, Reader::Holding::Batches);
                         alone->Reuse(filling->entries);
                         const bool fed = alone->Feed(filling->text.data(), filling->text.size());
-                        std::string().swap(filling->text);
+                        filling->text.release();
                         return fed && sendAlone(false);
                     }
                     return true;
                 },
-                options_.progress);
+                options_.progress,
+                [&](std::size_t& size) {
+                    if (alone) {
+                        size = kBlockRead;
+                        return aside.room(kBlockRead);
+                    }
+                    if (filling->text.spare() < kBlockRead)
+                        filling->text.room(std::max(kBlockRead, kCutAfter + kBlockRead - filling->text.size()));
+                    size = std::min(filling->text.spare(), kBlockRead);
+                    return filling->text.room(size);
+                });
             switch (end) {
             case io::InputFile::End::Done:
                 break;

@@ -27,7 +27,7 @@ struct BatchSteps {
 };
 
 // Batches on their way at most: so memory stays near a few batches' worth.
-inline constexpr std::size_t kBatchSlots = 12;
+inline constexpr std::size_t kBatchSlots = 8;
 
 // Reads the open `file` to its end as ReadFile does and hands its entries
 // over batch by batch. One thread reads the text and cuts it between

@@ -78,8 +78,14 @@ bool Reader::Feed(const char* data, std::size_t size)
     const char* nextLf = nullptr;
     const char* nextCr = nullptr;
     while (p < end) {
-        if (carry_.empty() && cut_ == Cut::Open)
+        if (carry_.empty() && cut_ == Cut::Open) {
+            if (holding_ == Holding::Scan && !between_ && part_ == EntryPart::Letters) {
+                p = skipLetters(p, end);
+                if (p == nullptr)
+                    return true;
+            }
             lineAt_ = fed_ + static_cast<std::uint64_t>(p - data);
+        }
         if (nextLf == nullptr || nextLf < p) {
             auto* f = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
             nextLf = f ? f : end;
@@ -106,6 +112,29 @@ bool Reader::Feed(const char* data, std::size_t size)
         }
     }
     return true;
+}
+
+const char* Reader::skipLetters(const char* p, const char* end)
+{
+    const std::string_view stop = unit_->lettersEnd(tags_);
+    if (stop.empty())
+        return p;
+    const char* q = p;
+    while (q < end) {
+        q = static_cast<const char*>(std::memchr(q, stop[0], static_cast<std::size_t>(end - q)));
+        if (q == nullptr)
+            break;
+        if (q == p || q[-1] == '\n' || q[-1] == '\r')
+            return q;
+        ++q;
+    }
+    // Every line from p on is a letter line; the last may go on in the next
+    // block, or its line break may.
+    if (end[-1] == '\r')
+        pendingCr_ = true;
+    else if (end[-1] != '\n')
+        cut_ = Cut::Letters;
+    return nullptr;
 }
 
 ReadStatus Reader::Finish(EntryList& out)

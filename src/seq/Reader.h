@@ -80,6 +80,9 @@ public:
 
 private:
     void line(std::string_view text);
+    // Scan: from `p`, a line start among letter lines, to the next line that
+    // may end them; none when the block holds no such line.
+    const char* skipLetters(const char* p, const char* end);
     // A piece of a line that the end of a block cuts; `ends` when the line
     // ends after it.
     void piece(std::string_view text, bool ends);

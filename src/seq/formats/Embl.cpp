@@ -13,6 +13,11 @@
 namespace seq {
 
 namespace {
+std::string_view lettersEnd(const Tags& tags)
+{
+    return tags.End;
+}
+
 std::string_view firstTag(const Tags& tags)
 {
     return tags.Id;
@@ -52,7 +57,7 @@ void WriteEmbl(const EntryView& entry, LineSink& out, const Tags& tags)
 const LayoutUnit kEmblLayout = {
     Layout::Embl, SaveChoice::Embl, FileFormat::Embl, Kind::Embl,
     &firstTag,    EntryPart::Header, false,           false,
-    &emblLine,    &WriteEmbl,
+    &emblLine,    &lettersEnd,    &WriteEmbl,
 };
 
 }  // namespace seq

@@ -9,6 +9,11 @@
 namespace seq {
 
 namespace {
+std::string_view lettersEnd(const Tags& tags)
+{
+    return tags.Fasta;
+}
+
 std::string_view firstTag(const Tags& tags)
 {
     return tags.Fasta;
@@ -31,7 +36,7 @@ void WriteFasta(const EntryView& entry, LineSink& out, const Tags& tags)
 const LayoutUnit kFastaLayout = {
     Layout::Fasta, SaveChoice::Fasta, FileFormat::Fasta, Kind::Fasta,
     &firstTag,     EntryPart::Letters, true,             true,
-    &fastaLine,    &WriteFasta,
+    &fastaLine,    &lettersEnd,    &WriteFasta,
 };
 
 }  // namespace seq

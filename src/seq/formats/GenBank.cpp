@@ -15,6 +15,11 @@
 namespace seq {
 
 namespace {
+std::string_view lettersEnd(const Tags& tags)
+{
+    return tags.End;
+}
+
 std::string_view firstTag(const Tags& tags)
 {
     return tags.Locus;
@@ -99,7 +104,7 @@ void WriteGenBankLetters(std::string_view letters, LineSink& out, const Tags& ta
 const LayoutUnit kGenBankLayout = {
     Layout::GenBank, SaveChoice::GenBank, std::nullopt, Kind::GenBank,
     &firstTag,       EntryPart::Header,   false,        false,
-    &genBankLine,    &WriteGenBank,
+    &genBankLine,    &lettersEnd,    &WriteGenBank,
 };
 
 }  // namespace seq

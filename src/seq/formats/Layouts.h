@@ -55,6 +55,10 @@ struct LayoutUnit {
     // (its first few bytes) alone, so a line cut by a block boundary is
     // known before it is whole.
     LineIs (*line)(EntryPart& part, std::string_view text, const Tags& tags);
+    // The tag of the one line that ends the letters: every other line there
+    // is a letter line, so a reader that only looks for where entries begin
+    // may skip to it.
+    std::string_view (*lettersEnd)(const Tags& tags);
 
     void (*write)(const EntryView& entry, LineSink& out, const Tags& tags);
 };

@@ -21,7 +21,7 @@ void WriteSeq(const EntryView& entry, LineSink& out, const Tags& tags)
 // Read as EMBL-style: no first line or line rule of its own.
 const LayoutUnit kSeqLayout = {
     Layout::Seq, SaveChoice::Seq, FileFormat::Seq, std::nullopt, nullptr, EntryPart::Header, false, false, nullptr,
-    &WriteSeq,
+    nullptr, &WriteSeq,
 };
 
 }  // namespace seq
