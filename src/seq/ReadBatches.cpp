@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "io/InputFile.h"
+#include "io/Region.h"
 
 namespace seq {
 
@@ -34,44 +35,27 @@ void addLeftOut(LeftOut& into, const LeftOut& more)
 }
 
 // The text of a cut, read into place: room that is never cleared before it
-// is written, and kept from cut to cut.
+// is written (advised for huge pages when large), kept from cut to cut.
 class CutText {
 public:
-    const char* data() const { return bytes_.get(); }
-    std::size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
-    void clear() { size_ = 0; }
+    const char* data() const { return region_.Data(); }
+    std::size_t size() const { return region_.Size(); }
+    bool empty() const { return size() == 0; }
+    void clear() { region_.Clear(); }
     // Room for at least `n` more bytes.
-    char* room(std::size_t n)
-    {
-        if (capacity_ - size_ < n) {
-            const std::size_t capacity = std::max(capacity_ + capacity_ / 2, size_ + n);
-            std::unique_ptr<char[]> bytes(new char[capacity]);  // NOLINT: left unset until read into
-            if (size_ > 0)
-                std::memcpy(bytes.get(), bytes_.get(), size_);
-            bytes_ = std::move(bytes);
-            capacity_ = capacity;
-        }
-        return bytes_.get() + size_;
-    }
-    std::size_t spare() const { return capacity_ - size_; }
-    void grew(std::size_t n) { size_ += n; }
+    char* room(std::size_t n) { return region_.Room(n); }
+    std::size_t spare() const { return region_.Capacity() - region_.Size(); }
+    void grew(std::size_t n) { region_.Grow(n); }
     void append(const char* data, std::size_t n)
     {
         std::memcpy(room(n), data, n);
-        size_ += n;
+        region_.Grow(n);
     }
-    void cut(std::size_t n) { size_ = n; }
-    void release()
-    {
-        bytes_.reset();
-        size_ = capacity_ = 0;
-    }
+    void cut(std::size_t n) { region_.Shrink(size() - n); }
+    void release() { region_ = io::Region(); }
 
 private:
-    std::unique_ptr<char[]> bytes_;
-    std::size_t size_ = 0;
-    std::size_t capacity_ = 0;
+    io::Region region_;
 };
 
 // One batch on its way: the text of a cut (empty when the reading thread
@@ -83,6 +67,7 @@ struct Slot {
     EntryList entries;
     LeftOut leftOut;
     ReadStatus status = ReadStatus::Complete;
+    bool outOfMemory = false;  // a Failed status from want of memory, not from the text
 };
 
 class Pipeline {
@@ -192,8 +177,10 @@ private:
                         size = kBlockRead;
                         return aside.room(kBlockRead);
                     }
+                    // Room for a whole cut and a block at once, so it grows once.
+                    const std::size_t held = filling->text.size();
                     if (filling->text.spare() < kBlockRead)
-                        filling->text.room(std::max(kBlockRead, kCutAfter + kBlockRead - filling->text.size()));
+                        filling->text.room(held < kCutAfter ? kCutAfter + kBlockRead - held : kBlockRead);
                     size = std::min(filling->text.spare(), kBlockRead);
                     return filling->text.room(size);
                 });
@@ -247,6 +234,7 @@ private:
         Slot& s = slot(n);
         s.text.clear();
         s.status = ReadStatus::Complete;
+        s.outOfMemory = false;
         s.leftOut = LeftOut();
         return &s;
     }
@@ -280,6 +268,7 @@ private:
                     steps_.work(static_cast<std::size_t>(&s - slots_.data()), s.entries);
             } catch (const std::bad_alloc&) {
                 s.status = ReadStatus::Failed;
+                s.outOfMemory = true;
             }
             lock.lock();
             s.state = Slot::State::Done;
@@ -301,7 +290,7 @@ private:
             bool go = true;
             if (s.status == ReadStatus::Failed) {
                 last = s.status;
-                result_.reason = s.text.empty() ? std::strerror(ENOMEM) : kZeroByte;
+                result_.reason = s.outOfMemory ? std::strerror(ENOMEM) : kZeroByte;
                 go = false;
             } else {
                 last = s.status;

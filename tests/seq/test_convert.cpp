@@ -231,23 +231,28 @@ TEST_F(ConvertTest, FailedWriteKeepsTheOldOutput)
     EXPECT_EQ(Names(), before);
 }
 
-// A text of many batches, CR LF and LF lines, EMBL-style, GenBank and FASTA
-// entries in turn, one entry larger than a batch in the middle (read on
-// the reading thread from there on): the file written batch by batch holds
-// the bytes that standard output gets, where every input is read whole first.
+// A text of many batches, CR LF and LF lines, EMBL-style and GenBank
+// entries in turn with one larger than a batch among them (read on the
+// reading thread from there on), then FASTA entries (which run to the next
+// ">" line): the file written batch by batch holds the bytes that standard
+// output gets, where every input is read whole first.
 TEST_F(ConvertTest, BatchesGiveWhatReadingWholeGives)
 {
     std::string text;
     for (int i = 0; i < 12000; ++i) {
         const std::string n = std::to_string(i);
-        if (i % 3 == 0)
-            text += "ID   e" + n + "\r\nXX\r\nSQ   s\r\nacgt acgu 8\r\n//\r\n";
-        else if (i % 3 == 1)
+        if (i >= 8000)
             text += ">f" + n + " x\nACGTNACGTNACGTNACGTNACGTNACGTNAC-GTNACGTNACGTN\nGG\n";
+        else if (i % 2 == 0)
+            text += "ID   e" + n + "\r\nXX\r\nSQ   s\r\nacgt acgu 8\r\n//\r\n";
         else
             text += "LOCUS       g" + n + " 4 bp\nORIGIN\n        1 acgt\n//\n";
-        if (i == 6000)
-            text += ">huge\n" + std::string(9 << 20, 'A') + "\n";
+        if (i == 3000) {
+            text += "ID   huge\nSQ\n";
+            for (int line = 0; line < 160000; ++line)
+                text += std::string(60, 'a') + "\n";
+            text += "//\n";
+        }
     }
     for (const SaveChoice choice : {SaveChoice::Embl, SaveChoice::Fasta, SaveChoice::Source, SaveChoice::GenBank}) {
         const std::vector<std::string> inputs = {Write("mix.txt", text), Write("b.fasta", kFastaFasta)};
