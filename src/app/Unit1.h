@@ -170,6 +170,9 @@ private:
     bool changedBeforeDelete_ = false;
     // A Delete is about to change the list: it can be taken back.
     void deleting();
+    // What follows "Cannot read file correctly" when the file ended inside
+    // a GenBank record or one kept in the IUPAC set: which entry is cut short.
+    QString cutShortNote(seq::ReadStatus status) const;
     // LoadFile with a progress hook; the result also says whether the read
     // was cancelled and what the letter rule left out.
     seq::ReadResult loadFile(const std::string& path, std::uint8_t formatCode, const seq::Progress& progress);

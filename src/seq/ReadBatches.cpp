@@ -68,6 +68,7 @@ struct Slot {
     LeftOut leftOut;
     ReadStatus status = ReadStatus::Complete;
     bool outOfMemory = false;  // a Failed status from want of memory, not from the text
+    std::string reason;        // when Unfinished: which entry the text cuts short
 };
 
 class Pipeline {
@@ -119,9 +120,11 @@ private:
         };
         auto sendAlone = [&](bool last) {
             // The entries the reading thread has read itself.
-            if (last)
+            if (last) {
                 filling->status = alone->Finish(filling->entries);
-            else
+                if (filling->status == ReadStatus::Unfinished)
+                    filling->reason = CutShortReason(alone->CutShortName());
+            } else
                 alone->TakeFinished(filling->entries);
             if (filling->entries.empty() && !last)
                 return true;
@@ -235,6 +238,7 @@ private:
         s.text.clear();
         s.status = ReadStatus::Complete;
         s.outOfMemory = false;
+        s.reason.clear();
         s.leftOut = LeftOut();
         return &s;
     }
@@ -263,6 +267,8 @@ private:
                     reader.Feed(s.text.data(), s.text.size());
                     s.status = reader.Finish(s.entries);
                     s.leftOut = reader.LeftOutSoFar();
+                    if (s.status == ReadStatus::Unfinished)
+                        s.reason = CutShortReason(reader.CutShortName());
                 }
                 if (s.status != ReadStatus::Failed && steps_.work)
                     steps_.work(static_cast<std::size_t>(&s - slots_.data()), s.entries);
@@ -294,6 +300,8 @@ private:
                 go = false;
             } else {
                 last = s.status;
+                if (s.status == ReadStatus::Unfinished)
+                    result_.reason = s.reason;
                 addLeftOut(result_.leftOut, s.leftOut);
                 if (steps_.deliver && !steps_.deliver(static_cast<std::size_t>(&s - slots_.data()), s.entries)) {
                     go = false;

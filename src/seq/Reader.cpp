@@ -148,9 +148,14 @@ ReadStatus Reader::Finish(EntryList& out)
         storeLetters();
     const bool unfinished = !between_ && !unit_->endsWithText;
     if (store_) {
-        // An entry that needs an end line and has none keeps no letters.
-        if (unfinished && part_ == EntryPart::Letters)
-            store_->DropLetters();
+        // An entry that needs an end line and has none is marked cut short.
+        // An EMBL-style entry under the letter rule keeps no letters then; a
+        // GenBank record, or one with a feature table, keeps those read.
+        if (unfinished) {
+            if (part_ == EntryPart::Letters && unit_->kind == Kind::Embl && letterSet() == LetterSet::Plain)
+                store_->DropLetters();
+            store_->MarkCutShort();
+        }
         store_->End();
         if (holding_ == Holding::Whole)
             store_->Trim();
@@ -265,8 +270,11 @@ void Reader::piece(std::string_view text, bool ends)
 
 void Reader::addInfo(std::string_view text)
 {
-    if (holding_ != Holding::Scan)
-        store_->AddInfo(text);
+    if (holding_ == Holding::Scan)
+        return;
+    store_->AddInfo(text);
+    if (basesHeader_ && !featureTable_)
+        featureTable_ = OpensFeatureTable(*unit_->kind, text);
 }
 
 void Reader::beginEntry(const LayoutUnit& unit, std::string_view text)
@@ -282,7 +290,13 @@ void Reader::beginEntry(const LayoutUnit& unit, std::string_view text)
     if (!store_)
         store_ = freshStore();
     // A FASTA entry's only annotation is the SQ line, held once by the store.
-    store_->Begin(*unit.kind, trimLeft(text.substr(unit.firstTag(tags_).size())), unit.sqOnly);
+    const Kind kind = *unit.kind;
+    const std::string_view name = trimLeft(text.substr(unit.firstTag(tags_).size()));
+    store_->Begin(kind, name, unit.sqOnly);
+    basesHeader_ = GivesLengthInBases(kind, name);
+    featureTable_ = false;
+    if (kind != Kind::Fasta)
+        entryName_.assign(name);
 }
 
 void Reader::appendLetters(std::string_view text)
@@ -292,7 +306,7 @@ void Reader::appendLetters(std::string_view text)
     // Straight into the store: the letters are written once. Only bytes the
     // letter rule drops are counted, on the path that drops them.
     const std::uint64_t before = leftOut_.total;
-    store_->Added(CleanInto(store_->LetterRoom(text.size()), text, &leftOut_));
+    store_->Added(CleanInto(store_->LetterRoom(text.size()), text, &leftOut_, letterSet()));
     if (leftOut_.total != before && !entryLeftOut_) {
         entryLeftOut_ = true;
         ++leftOut_.entries;
@@ -305,6 +319,11 @@ void Reader::storeLetters()
         store_->End();
 }
 
+std::string CutShortReason(std::string_view name)
+{
+    return "cut short: the file ends inside the entry " + std::string(ShortName(name));
+}
+
 ReadResult ReadText(std::string_view text, FileFormat formatCode, EntryList& out, const Tags& tags)
 {
     Reader reader(formatCode, tags);
@@ -313,6 +332,8 @@ ReadResult ReadText(std::string_view text, FileFormat formatCode, EntryList& out
     result.status = reader.Finish(out);
     if (result.status != ReadStatus::Failed)
         result.leftOut = reader.LeftOutSoFar();
+    if (result.status == ReadStatus::Unfinished)
+        result.reason = CutShortReason(reader.CutShortName());
     return result;
 }
 
@@ -348,6 +369,8 @@ ReadResult ReadFile(io::InputFile& file, FileFormat formatCode, EntryList& out, 
         result.status = reader.Finish(out);
         if (result.status != ReadStatus::Failed)
             result.leftOut = reader.LeftOutSoFar();
+        if (result.status == ReadStatus::Unfinished)
+            result.reason = CutShortReason(reader.CutShortName());
         return result;
     } catch (const std::bad_alloc&) {
         return fail(std::strerror(ENOMEM));

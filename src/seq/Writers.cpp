@@ -1,5 +1,8 @@
 #include "seq/Writers.h"
 
+#include "seq/LetterSet.h"
+#include "seq/features/AnnotationUpdate.h"
+
 namespace seq {
 
 Layout ChooseLayout(const EntryView& entry, SaveChoice choice)
@@ -28,6 +31,15 @@ bool BuildFileText(const EntryView& entry, SaveChoice choice, LineSink& out, con
     const LayoutUnit* unit = UnitOf(ChooseLayout(entry, choice));
     if (!unit)
         return false;
+    // An entry cut short by the end of its file is written with its lengths
+    // and counts as its letters give them: a GenBank record, or one kept in
+    // the IUPAC set. An EMBL-style entry under the letter rule is written as
+    // it was read.
+    if (entry.CutShort && (entry.Type == Kind::GenBank || KeepsIupacLetters(entry))) {
+        const SeqUnit whole = features::WithLengthsFromLetters(entry);
+        unit->write(whole, out, tags);
+        return true;
+    }
     unit->write(entry, out, tags);
     return true;
 }
