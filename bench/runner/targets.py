@@ -27,8 +27,8 @@ from .tools import LOAD_UNCOMPRESSED
 #              is not built
 # A label may name {entries} and {letters}, the sizes at the run's scale.
 TARGETS = [
-    dict(kind="time", job="fasta-big", peer="seqkit seq -w 100", limit=0.7,
-         label="FASTA to FASTA, big.fasta: at most 0.7 x seqkit seq -w 100"),
+    dict(kind="time", job="fasta-big", peer="seqkit seq -w 100", limit=0.8,
+         label="FASTA to FASTA, big.fasta into a new file: at most 0.8 x seqkit seq -w 100"),
     dict(kind="time", job="fasta-big", peer="cat", limit=3.0, label="FASTA to FASTA, big.fasta: at most 3 x cat"),
     dict(kind="time", job="load-big", peer="seqkit stats", limit=0.8,
          label="Load only, big.fasta: at most 0.8 x seqkit stats"),

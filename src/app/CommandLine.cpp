@@ -51,7 +51,9 @@ const char kHelp[] =
     "                      seq     (or 2) seq\n"
     "                      fasta   (or 3) FASTA\n"
     "                      source  (or 4) each entry in the layout of the file\n"
-    "                                     it came from\n"
+    "                                     it came from (an entry begun by\n"
+    "                                     LOCUS as GenBank)\n"
+    "                      genbank        every entry as a GenBank record\n"
     "  OUTPUT            the file to write, exactly as named (no extension is\n"
     "                    added); \"-\" writes to standard output; a name ending\n"
     "                    in .gz is written compressed with gzip\n"
@@ -165,7 +167,7 @@ std::optional<seq::SaveChoice> ChoiceForFormat(const std::string& format)
     } kFormats[] = {
         {"embl", SaveChoice::Embl},     {"1", SaveChoice::Embl},  {"seq", SaveChoice::Seq},
         {"2", SaveChoice::Seq},         {"fasta", SaveChoice::Fasta}, {"3", SaveChoice::Fasta},
-        {"source", SaveChoice::Source}, {"4", SaveChoice::Source},
+        {"source", SaveChoice::Source}, {"4", SaveChoice::Source}, {"genbank", SaveChoice::GenBank},
     };
     for (const auto& f : kFormats)
         if (format == f.name)
@@ -220,7 +222,7 @@ int RunCommandLine(const std::vector<std::string>& args)
     const std::string format = argBytes(formats.front());
     const std::optional<seq::SaveChoice> choice = ChoiceForFormat(format);
     if (!choice)
-        return usageError("unknown FORMAT '" + format + "': use embl, seq, fasta, source or 1 to 4");
+        return usageError("unknown FORMAT '" + format + "': use embl, seq, fasta, source, genbank or 1 to 4");
     const QStringList positional = parser.positionalArguments();
     if (positional.size() < 2)
         return usageError(positional.isEmpty() ? "--convert needs OUTPUT and at least one INPUT"

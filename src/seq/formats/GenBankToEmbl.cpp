@@ -6,6 +6,7 @@
 
 #include "seq/GenBankRecord.h"
 #include "seq/HeaderLines.h"
+#include "seq/formats/EmblLetters.h"
 
 namespace seq {
 
@@ -273,8 +274,29 @@ void writeReference(EmblLines& embl, const Reference& r)
     embl.Spacer();
 }
 
+// True when a GenBank feature line already stands in the columns EMBL's FT
+// lines use (a key from column 6 with its location from column 22, or a
+// qualifier line from column 22), with no blank at its end: it is then
+// written as it is, after the line type.
+bool inEmblColumns(std::string_view raw)
+{
+    constexpr std::size_t kKey = 5;
+    if (raw.size() <= kFeatureData || static_cast<unsigned char>(raw.back()) <= ' ' || raw[kFeatureData] == ' ')
+        return false;
+    if (raw.find_first_not_of(' ') == kFeatureData)
+        return true;  // a qualifier or a continuation
+    if (raw.substr(0, kKey).find_first_not_of(' ') != std::string_view::npos || raw[kKey] == ' ' || raw[kKey] == '/')
+        return false;
+    const std::size_t keyEnd = raw.find(' ', kKey);
+    return keyEnd < kFeatureData && raw.substr(keyEnd, kFeatureData - keyEnd).find_first_not_of(' ') == std::string_view::npos;
+}
+
 void writeFeature(EmblLines& embl, std::string_view raw)
 {
+    if (inEmblColumns(raw)) {
+        embl.Put("FT", raw.substr(5));
+        return;
+    }
     std::size_t b = 0;
     while (b < raw.size() && raw[b] == ' ')
         ++b;
