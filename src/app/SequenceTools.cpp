@@ -148,7 +148,16 @@ void SequenceTools::bindEditWindow()
     };
     connect(memo_, &QPlainTextEdit::cursorPositionChanged, this, follow);
     connect(memo_, &QPlainTextEdit::selectionChanged, this, follow);
-    connect(memo_, &QPlainTextEdit::textChanged, this, follow);
+    // A change of the text is read once more after the change has run its
+    // course: the letter index may take the memo's new document only after
+    // the memo has told of it ("Invers sequence" swaps the whole text).
+    connect(memo_, &QPlainTextEdit::textChanged, this, [this, follow] {
+        follow();
+        readoutLater_.start();
+    });
+    readoutLater_.setSingleShot(true);
+    readoutLater_.setInterval(0);
+    connect(&readoutLater_, &QTimer::timeout, this, follow);
     connect(memo_, &QPlainTextEdit::textChanged, features_, &FeaturesView::SourceChanged);
 
     // Closing the edit window hides this one.

@@ -7,6 +7,7 @@
 // controls are found by their object names.
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
 #include <cstddef>
 #include <cstdint>
@@ -90,4 +91,5 @@ private:
     QLabel* goStatus_ = nullptr;
     SequenceReadout* readout_ = nullptr;
     FeaturesView* features_ = nullptr;  // shown once asked for
+    QTimer readoutLater_;  // the readout again once a change of the text has run its course
 };
