@@ -186,6 +186,7 @@ void SequenceTools::showMemoMenu(const QPoint& at)
     go->setObjectName(QStringLiteral("GoToAction"));
     connect(go, &QAction::triggered, this, &SequenceTools::ShowGoTo);
     addFeaturesCommand(*menu);
+    emit MemoMenu(menu.get());
     menu->exec(memo_->viewport()->mapToGlobal(at));
 }
 

@@ -60,6 +60,8 @@ public:
 signals:
     // Find or Go to letter has put the memo's caret somewhere new.
     void CaretPlaced();
+    // The memo's context menu is about to show: more commands may join it.
+    void MemoMenu(QMenu* menu);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

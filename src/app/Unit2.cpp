@@ -10,6 +10,8 @@
 #include <limits>
 #include <unordered_map>
 
+#include "DiscardQuestion.h"
+#include "FeatureEditor.h"
 #include "SequenceLines.h"
 #include "SequenceTools.h"
 #include "Unit1.h"
@@ -48,6 +50,7 @@ TForm2::TForm2(QWidget* parent) : forms::TForm(parent), prepared_(this)
     Tools->SetAnnotationSource([this] { return AnnotationNow(); });
     connect(Memo2, &QPlainTextEdit::textChanged, Tools, &SequenceTools::AnnotationEdited);
     connect(Edit1, &QLineEdit::textChanged, Tools, &SequenceTools::AnnotationEdited);
+    featureEditor_ = std::make_unique<FeatureEditor>(*this, index_);
 }
 
 TForm2::~TForm2()
@@ -203,6 +206,9 @@ bool TForm2::EditEntry(seq::SeqUnit* entry)
             info.append(forms::FromBytes(line));
         Memo2->SetLines(info);
         Edit1->setText(forms::FromBytes(entry->Name));
+        // A long identifier shows from its start.
+        Edit1->setCursorPosition(0);
+        featureEditor_->Reset();
         Memo1->setFocus();
     }
     ShowModal();
@@ -298,7 +304,10 @@ std::optional<AnnotationSource> TForm2::AnnotationNow() const
 
 void TForm2::Button2Click(QObject*)
 {
+    if (EntryChanged() && !AskDiscardChanges(this))
+        return;
     Saved = false;
+    discardAnswered_ = true;
     Close();
 }
 
@@ -313,6 +322,9 @@ void TForm2::Button3Click(QObject*)
     }
     index_.NoteReverse();
     setAutoSizedText(Label5, Reversed ? QStringLiteral("Sequence reversed") : QString(), 3);
+    // The readout counted while the index was between documents.
+    if (Tools->isVisible())
+        Tools->UpdateReadout();
 }
 
 // Shows the prepared reverse complement, if there is one for what Memo1

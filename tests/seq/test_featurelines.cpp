@@ -160,3 +160,46 @@ TEST(FeatureLines, ChangeKeepsWhatStays)
     EXPECT_EQ(Applied(kEmbl, RemoveFeature(kEmbl, seq::Kind::Embl, 2)), want);
     EXPECT_TRUE(RemoveFeature(kEmbl, seq::Kind::Embl, 9).empty());
 }
+
+TEST(FeatureLines, LocationChecked)
+{
+    struct Case {
+        const char* typed;
+        bool circular;
+        const char* written;  // empty: refused
+        const char* says;     // a part of the problem
+    };
+    const Case cases[] = {
+        {" 12 .. 40", false, "12..40", ""},
+        {"complement(<12..40)", false, "complement(<12..40)", ""},
+        {"join(1..5,50..60)", false, "join(1..5,50..60)", ""},
+        {"", false, "", "Type a location"},
+        {"12..", false, "", "is not a location"},
+        {"hello", false, "", "is not a location"},
+        {"55..61", false, "", "past the last letter (60)"},
+        {"0..5", false, "", "not a location"},
+        {"50..10", false, "", "runs backwards"},
+        {"one-of(3,4)", false, "", "older form"},
+        {"50..10", true, "join(50..60,1..10)", ""},
+        {"complement(50..>10)", true, "complement(join(50..60,1..>10))", ""},
+        {"J00194.1:100..202", false, "J00194.1:100..202", ""},
+    };
+    for (const Case& c : cases) {
+        const LocationCheck check = CheckLocation(c.typed, 60, c.circular);
+        EXPECT_EQ(check.Ok(), *c.written != '\0') << c.typed << ": " << check.problem;
+        if (check.Ok())
+            EXPECT_EQ(check.location, c.written) << c.typed;
+        else
+            EXPECT_NE(check.problem.find(c.says), std::string::npos) << c.typed << ": " << check.problem;
+    }
+    // An older form passes as it was written.
+    EXPECT_TRUE(CheckLocation("one-of(3,4)", 60, false, "one-of(3,4)").Ok());
+}
+
+TEST(FeatureLines, Topology)
+{
+    EXPECT_TRUE(IsCircular("pX; SV 1; circular; genomic DNA; STD; SYN; 60 BP.", seq::Kind::Embl));
+    EXPECT_FALSE(IsCircular("pX; SV 1; linear; genomic DNA; STD; SYN; 60 BP.", seq::Kind::Embl));
+    EXPECT_TRUE(IsCircular("VTR0002                  720 bp    DNA     circular SYN 15-MAR-2024", seq::Kind::GenBank));
+    EXPECT_FALSE(IsCircular("VTR0002                  720 bp    DNA     linear   SYN 15-MAR-2024", seq::Kind::GenBank));
+}
