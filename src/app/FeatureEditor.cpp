@@ -197,9 +197,20 @@ bool FeatureEditor::eventFilter(QObject* watched, QEvent* event)
             event->ignore();
             return true;
         }
-    } else if (watched == view()->Table() && type == QEvent::KeyPress) {
+    } else if (watched == view()->Table() && (type == QEvent::ShortcutOverride || type == QEvent::KeyPress)) {
         auto* key = static_cast<QKeyEvent*>(event);
         const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        // Undo and redo in the table are its own keys.
+        const bool undo = key->key() == Qt::Key_Z && modifiers == Qt::ControlModifier;
+        const bool redo = key->key() == Qt::Key_Z && modifiers == (Qt::ControlModifier | Qt::ShiftModifier);
+        if (undo || redo) {
+            event->accept();
+            if (type == QEvent::KeyPress)
+                undo ? undo_.undo() : undo_.redo();
+            return true;
+        }
+        if (type != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
         if (modifiers == Qt::NoModifier && key->key() == Qt::Key_Insert) {
             AddFromSelection(view()->window());
             return true;
