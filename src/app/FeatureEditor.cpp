@@ -76,20 +76,6 @@ void ReplaceLines(QTextDocument& document, std::size_t at, std::size_t count, co
     cursor.insertText(text);
 }
 
-// The first feature whose key line the last change put in.
-std::size_t FeatureMadeBy(const std::vector<std::string>& lines, seq::Kind kind, const std::vector<LineChange>& changes)
-{
-    for (auto c = changes.rbegin(); c != changes.rend(); ++c) {
-        if (c->inserted.empty())
-            continue;
-        const seq::features::FeatureTable table = seq::features::ReadFeatureTable(lines, kind);
-        for (std::size_t i = 0; i < table.features.size(); ++i)
-            if (table.features[i].line >= c->at && table.features[i].line < c->at + c->inserted.size())
-                return i;
-    }
-    return static_cast<std::size_t>(-1);
-}
-
 }  // namespace
 
 FeatureEditor::FeatureEditor(TForm2& window, LetterIndex& index) : QObject(&window), window_(window), index_(index)
@@ -102,8 +88,10 @@ FeatureEditor::FeatureEditor(TForm2& window, LetterIndex& index) : QObject(&wind
     connect(window_.Tools, &SequenceTools::MemoMenu, this, [this](QMenu* menu) { addMenuCommand(*menu); });
     // A line typed into the annotation by hand is no step of this stack.
     connect(window_.Memo2->document(), &QTextDocument::contentsChange, this, [this] {
-        if (!applying_)
+        if (!applying_) {
             undo_.clear();
+            lines_.reset();
+        }
     });
     bindFeaturesView();
 }
@@ -229,6 +217,14 @@ bool FeatureEditor::eventFilter(QObject* watched, QEvent* event)
 void FeatureEditor::Reset()
 {
     undo_.clear();
+    lines_.reset();
+}
+
+const std::vector<std::string>& FeatureEditor::Lines()
+{
+    if (!lines_)
+        lines_ = window_.AnnotationLines();
+    return *lines_;
 }
 
 bool FeatureEditor::canHoldFeatures() const
@@ -269,7 +265,7 @@ bool FeatureEditor::run(QWidget* parent, const FeatureText& feature, FeatureText
     FeatureDialog::Entry about;
     about.letters = index_.Letters();
     about.circular = seq::features::IsCircular(forms::ToBytesKeeping(window_.Edit1->text(), entry.Name), entry.Type);
-    const std::vector<std::string> lines = window_.AnnotationLines();
+    const std::vector<std::string>& lines = Lines();
     for (const seq::features::Feature& f : seq::features::ReadFeatureTable(lines, entry.Type).features)
         if (const seq::features::Qualifier* q = f.Find("transl_table")) {
             about.translTable = std::atoi(q->Compact().c_str());
@@ -297,7 +293,7 @@ bool FeatureEditor::AddFromSelection(QWidget* parent)
     FeatureText made;
     if (!run(parent, feature, made))
         return false;
-    const std::vector<std::string> lines = window_.AnnotationLines();
+    const std::vector<std::string>& lines = Lines();
     push(QStringLiteral("Add %1").arg(forms::FromBytes(made.key)),
          seq::features::AddFeature(lines, window_.EditedEntry->Type, made));
     return true;
@@ -309,7 +305,7 @@ bool FeatureEditor::EditFeature(int row)
     if (row < 0 || !canHoldFeatures() || !inStep(&row) || row < 0)
         return false;
     const seq::Kind kind = window_.EditedEntry->Type;
-    const std::vector<std::string> lines = window_.AnnotationLines();
+    const std::vector<std::string>& lines = Lines();
     const seq::features::FeatureTable table = seq::features::ReadFeatureTable(lines, kind);
     if (static_cast<std::size_t>(row) >= table.features.size())
         return false;
@@ -328,7 +324,7 @@ bool FeatureEditor::DeleteFeature(int row)
     row = rowOf(row);
     if (row < 0 || !canHoldFeatures() || !inStep(&row) || row < 0)
         return false;
-    const std::vector<std::string> lines = window_.AnnotationLines();
+    const std::vector<std::string>& lines = Lines();
     std::vector<LineChange> changes =
         seq::features::RemoveFeature(lines, window_.EditedEntry->Type, static_cast<std::size_t>(row));
     if (changes.empty())
@@ -349,7 +345,7 @@ bool FeatureEditor::UpdateTranslation(int row)
     if (!r.isCds || r.translation.status != seq::features::CdsTranslation::Status::Done || r.translation.matches)
         return false;
     const seq::Kind kind = window_.EditedEntry->Type;
-    const std::vector<std::string> lines = window_.AnnotationLines();
+    const std::vector<std::string>& lines = Lines();
     const seq::features::FeatureTable table = seq::features::ReadFeatureTable(lines, kind);
     FeatureText text = seq::features::TextOf(table.features[static_cast<std::size_t>(row)]);
     for (seq::features::QualifierText& q : text.qualifiers)
@@ -369,26 +365,31 @@ void FeatureEditor::push(const QString& what, std::vector<LineChange> changes)
 
 void FeatureEditor::Apply(const std::vector<LineChange>& changes, bool forward)
 {
+    const std::vector<LineChange> steps = forward ? changes : seq::features::Undone(changes);
     QTextDocument& document = *window_.Memo2->document();
+    const bool known = window_.EditedEntry != nullptr;
+    std::vector<std::string> after = known ? seq::features::Applied(Lines(), steps) : std::vector<std::string>{};
     applying_ = true;
     QTextCursor block(&document);
     block.beginEditBlock();
-    if (forward) {
-        for (const LineChange& c : changes)
-            ReplaceLines(document, c.at, c.removed.size(), c.inserted);
-    } else {
-        for (auto c = changes.rbegin(); c != changes.rend(); ++c)
-            ReplaceLines(document, c->at, c->inserted.size(), c->removed);
-    }
+    for (const LineChange& c : steps)
+        ReplaceLines(document, c.at, c.removed.size(), c.inserted);
     block.endEditBlock();
     applying_ = false;
+    if (known)
+        lines_ = std::move(after);
     // The view at once, its row on the feature made or changed.
     FeaturesView* features = view();
     features->Refresh();
-    if (forward && window_.EditedEntry) {
-        const std::size_t made = FeatureMadeBy(window_.AnnotationLines(), window_.EditedEntry->Type, changes);
-        if (made < features->Model().Rows().size())
-            features->Table()->setCurrentIndex(features->Table()->model()->index(static_cast<int>(made), 0));
+    if (forward && known) {
+        for (auto c = steps.rbegin(); c != steps.rend(); ++c) {
+            if (c->inserted.empty())
+                continue;
+            const std::size_t made = seq::features::FeatureAtLine(*lines_, window_.EditedEntry->Type, c->at);
+            if (made < features->Model().Rows().size())
+                features->Table()->setCurrentIndex(features->Table()->model()->index(static_cast<int>(made), 0));
+            break;
+        }
     }
     enableCommands();
 }

@@ -9,6 +9,8 @@
 
 #include <QObject>
 #include <QUndoStack>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "seq/features/FeatureLines.h"
@@ -37,6 +39,9 @@ public:
     bool UpdateTranslation(int row = -1);
 
     QUndoStack& Undo() { return undo_; }
+    // The annotation lines as bytes, as the window's AnnotationLines gives
+    // them; kept aside while only these commands change them.
+    const std::vector<std::string>& Lines();
 
     // Writes `changes` into the annotation memo, or takes them back.
     void Apply(const std::vector<seq::features::LineChange>& changes, bool forward);
@@ -61,6 +66,7 @@ private:
     LetterIndex& index_;
     QUndoStack undo_;
     bool applying_ = false;
+    std::optional<std::vector<std::string>> lines_;
     QPushButton* addButton_ = nullptr;
     QPushButton* editButton_ = nullptr;
     QPushButton* deleteButton_ = nullptr;

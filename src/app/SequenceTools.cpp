@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -230,7 +231,7 @@ void SequenceTools::ShowFeatures()
     if (!isVisible())
         placeBesideEditWindow();
     else if (!wasShown)
-        adjustSize();
+        placeBesideEditWindow();
     show();
     raise();
     activateWindow();
@@ -274,7 +275,13 @@ void SequenceTools::placeBesideEditWindow()
         if (x < room.left())
             x = room.right() + 1 - width;
     }
-    move(x, edit.top());
+    // As high as the edit window, unless the tools would then run off the
+    // screen's foot (the features view makes them tall).
+    int y = edit.top();
+    const int height = frameGeometry().height();
+    if (room.isValid() && y + height > room.bottom() + 1)
+        y = std::max(room.top(), room.bottom() + 1 - height);
+    move(x, y);
 }
 
 void SequenceTools::ShowFind()

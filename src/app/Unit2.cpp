@@ -229,20 +229,30 @@ std::string TForm2::memo1Letters(std::int16_t mode) const
 std::vector<std::string> TForm2::memo2Lines(const std::vector<std::string>& shown) const
 {
     // An annotation line that is shown as it was keeps its own bytes, wherever
-    // it now stands; a changed one is stored as typed.
+    // it now stands; a changed one is stored as typed. A line of ASCII
+    // characters can only have come from those same bytes, so only the
+    // others are looked up among the lines shown.
     std::unordered_map<QString, std::size_t> at;
-    for (std::size_t j = shown.size(); j-- > 0;)
-        at[forms::FromBytes(shown[j])] = j;
+    auto lookUp = [&](const QString& line) -> const std::string* {
+        if (at.empty())
+            for (std::size_t j = shown.size(); j-- > 0;)
+                at[forms::FromBytes(shown[j])] = j;
+        const auto found = at.find(line);
+        return found != at.end() ? &shown[found->second] : nullptr;
+    };
     const QStringList lines = Memo2->Lines();
     std::vector<std::string> bytes;
     bytes.reserve(static_cast<std::size_t>(lines.size()));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
         const auto index = static_cast<std::size_t>(i);
-        if (index < shown.size() && forms::FromBytes(shown[index]) == line)
+        const bool ascii = std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() < 0x80; });
+        if (ascii)
+            bytes.push_back(line.toLatin1().toStdString());
+        else if (index < shown.size() && forms::FromBytes(shown[index]) == line)
             bytes.push_back(shown[index]);
-        else if (const auto found = at.find(line); found != at.end())
-            bytes.push_back(shown[found->second]);
+        else if (const std::string* found = lookUp(line))
+            bytes.push_back(*found);
         else
             bytes.push_back(forms::ToBytes(line));
     }

@@ -326,6 +326,34 @@ std::vector<std::string> Applied(std::vector<std::string> lines, const std::vect
     return lines;
 }
 
+std::vector<LineChange> Undone(const std::vector<LineChange>& changes)
+{
+    std::vector<LineChange> back;
+    for (auto c = changes.rbegin(); c != changes.rend(); ++c)
+        back.push_back(LineChange{c->at, c->inserted, c->removed});
+    return back;
+}
+
+std::size_t FeatureAtLine(const std::vector<std::string>& lines, Kind kind, std::size_t at)
+{
+    // Key lines as the table reads them: "FT   key" (GenBank: five blanks
+    // and a key, from the FEATURES line on), counted up to `at`.
+    const bool genbank = kind == Kind::GenBank;
+    bool inTable = !genbank;
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < std::min(at, lines.size()); ++i) {
+        const std::string& l = lines[i];
+        if (genbank && !l.empty() && l[0] != ' ') {
+            inTable = BeginsWith(l, "FEATURES");
+            continue;
+        }
+        const bool margin = genbank ? l.compare(0, 5, "     ") == 0 : l.compare(0, 5, "FT   ") == 0;
+        if (inTable && margin && l.size() > 5 && l[5] != ' ')
+            ++n;
+    }
+    return n;
+}
+
 std::vector<LineChange> AddFeature(const std::vector<std::string>& lines, Kind kind, const FeatureText& feature)
 {
     const FeatureTable table = ReadFeatureTable(lines, kind);

@@ -84,6 +84,11 @@ struct LineChange {
     std::vector<std::string> inserted;
 };
 std::vector<std::string> Applied(std::vector<std::string> lines, const std::vector<LineChange>& changes);
+// The changes that take `changes` back, the last first.
+std::vector<LineChange> Undone(const std::vector<LineChange>& changes);
+// The number, as ReadFeatureTable counts them, of the feature whose key line
+// is line `at` of `lines`, or of the next one after it.
+std::size_t FeatureAtLine(const std::vector<std::string>& lines, Kind kind, std::size_t at);
 
 // The changes that add `feature` to the annotation `lines` of an entry of
 // `kind`: after any `source` feature, before the first feature that begins
