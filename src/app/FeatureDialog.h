@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "seq/features/FeatureLines.h"
+#include "seq/features/LocationCheck.h"
 
 class QCheckBox;
 class QComboBox;

@@ -347,6 +347,8 @@ bool FeatureEditor::UpdateTranslation(int row)
     const seq::Kind kind = window_.EditedEntry->Type;
     const std::vector<std::string>& lines = Lines();
     const seq::features::FeatureTable table = seq::features::ReadFeatureTable(lines, kind);
+    if (static_cast<std::size_t>(row) >= table.features.size())
+        return false;
     FeatureText text = seq::features::TextOf(table.features[static_cast<std::size_t>(row)]);
     for (seq::features::QualifierText& q : text.qualifiers)
         if (q.name == "translation")

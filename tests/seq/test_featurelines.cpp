@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "seq/features/FeatureLines.h"
+#include "seq/features/LocationCheck.h"
 #include "seq/features/FeatureTable.h"
 
 using namespace seq::features;
