@@ -276,6 +276,7 @@ private slots:
     void acrossTheOrigin();
     void translations();
     void cancelCountsThem();
+    void afterLettersTyped();
 };
 
 void TestFeatureEdits::madeEditedDeletedAndSaved_data()
@@ -579,6 +580,52 @@ void TestFeatureEdits::cancelCountsThem()
     QVERIFY(asked);
     QVERIFY(!saved);
     QCOMPARE(e.Info, before.Info);
+}
+
+// Letters typed before a feature is made: the window first brings the
+// annotation in step, as "Save" would, so that the old features and the new
+// one count the same letters; "Save" then has nothing more to ask.
+void TestFeatureEdits::afterLettersTyped()
+{
+    seq::SeqUnit e = Read(FileText(false, false, Features()), false);
+    bool askedAtSave = false;
+    const bool saved = Edit(e, [&] {
+        ActivateEditWindow();
+        ClickMemo1(0, 0);
+        QTest::keyClicks(Form2->Memo1, QStringLiteral("gg"));
+        // Letters 31-40 now stand where 29-38 stood; the line's groups have
+        // moved on by the two letters typed: "ggCCCCCCCCCC ATGAAACCCG ...".
+        ClickMemo1(32, 0);
+        ClickMemo1(43, 0, Qt::ShiftModifier);
+        QString question;
+        apptest::ModalHook ask([&](QWidget* box) {
+            question = qobject_cast<QMessageBox*>(box)->text();
+            QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("UpdateAnnotationButton")), Qt::LeftButton);
+        });
+        OnDialog([] { QTest::keyClick(Form2->Memo1, Qt::Key_K, Qt::ControlModifier); },
+                 [](QWidget* d) {
+                     QCOMPARE(In<QLineEdit>(d, "LocationEdit")->text(), QStringLiteral("31..40"));
+                     PressOk(d);
+                 });
+        QVERIFY(ask.ran());
+        QCOMPARE(question, QStringLiteral("The letters changed. Bring the annotation in step with them?"));
+        apptest::ModalHook again([&](QWidget* box) {
+            askedAtSave = true;
+            box->close();
+        });
+        QTest::mouseClick(Form2->Button1, Qt::LeftButton);
+    });
+    QVERIFY(saved);
+    QVERIFY(!askedAtSave);
+    QCOMPARE(e.Sequence, "GG" + kLetters);
+    Lines want = Features();
+    // Letters put before the first one move it on.
+    want[0] = "FT   source          3..62";
+    want[2] = "FT   CDS             13..30";
+    want[7] = "FT   misc_feature    43..52";
+    want.insert(want.begin() + 7, "FT   misc_feature    31..40");
+    SameLines(Lines(e.Info.begin() + 5, e.Info.begin() + 5 + static_cast<std::ptrdiff_t>(want.size())), want);
+    QCOMPARE(QString::fromStdString(e.Name), QStringLiteral("TST1; SV 1; linear; genomic DNA; STD; SYN; 62 BP."));
 }
 
 QTEST_MAIN(TestFeatureEdits)
