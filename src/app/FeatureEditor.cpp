@@ -282,14 +282,22 @@ bool FeatureEditor::run(QWidget* parent, const FeatureText& feature, FeatureText
 
 bool FeatureEditor::AddFromSelection(QWidget* parent)
 {
-    if (!canHoldFeatures() || !inStep(nullptr))
-        return false;
+    // Bringing the annotation in step leaves the letters and the selection
+    // as they are.
     const QTextCursor cursor = window_.Memo1->textCursor();
     const std::uint64_t first = index_.LettersBefore(cursor.selectionStart());
     const std::uint64_t last = index_.LettersBefore(cursor.selectionEnd());
-    FeatureText feature{"misc_feature", {}, {}};
+    std::string location;
     if (last > first)
-        feature.location = last == first + 1 ? std::to_string(last) : std::to_string(first + 1) + ".." + std::to_string(last);
+        location = last == first + 1 ? std::to_string(last) : std::to_string(first + 1) + ".." + std::to_string(last);
+    return AddAt(parent, location);
+}
+
+bool FeatureEditor::AddAt(QWidget* parent, const std::string& location)
+{
+    if (!canHoldFeatures() || !inStep(nullptr))
+        return false;
+    const FeatureText feature{"misc_feature", location, {}};
     FeatureText made;
     if (!run(parent, feature, made))
         return false;

@@ -34,6 +34,9 @@ public:
     // The commands; each returns whether it changed the annotation. A row
     // is one of the features view (-1: its current row).
     bool AddFromSelection(QWidget* parent);
+    // The same for a location given as text: a selection made elsewhere (on
+    // a map, "a..b" with a > b across the origin of a circular entry).
+    bool AddAt(QWidget* parent, const std::string& location);
     bool EditFeature(int row = -1);
     bool DeleteFeature(int row = -1);
     bool UpdateTranslation(int row = -1);
