@@ -222,9 +222,9 @@ void TestEditChanges::featuresViewHasRoom()
         QVERIFY2(rows >= 15, qPrintable(QString::number(rows)));
         QVERIFY2(table->horizontalHeader()->length() <= table->viewport()->width(),
                  qPrintable(QStringLiteral("%1 > %2").arg(table->horizontalHeader()->length()).arg(table->viewport()->width())));
-        // The last column shows its header whole.
+        // The last column shows its usual words whole.
         const int edits = table->columnWidth(FeatureModel::State);
-        QVERIFY(edits >= table->fontMetrics().horizontalAdvance(QStringLiteral("kept as written")));
+        QVERIFY(edits >= table->fontMetrics().horizontalAdvance(QStringLiteral("removed")));
 
         const QRect cell = table->visualRect(table->model()->index(0, FeatureModel::Location));
         QHelpEvent help(QEvent::ToolTip, cell.center(), table->viewport()->mapToGlobal(cell.center()));
