@@ -84,8 +84,8 @@ double Timed(const std::function<std::vector<seq::features::LineChange>(const st
 {
     QElapsedTimer t;
     t.start();
-    made = make(Form2->Features()->Lines());
-    Form2->Features()->Apply(made, true);
+    made = make(Form2->FeatureCommands()->Lines());
+    Form2->FeatureCommands()->Apply(made, true);
     QApplication::processEvents();
     return Ms(t);
 }
@@ -148,9 +148,9 @@ int main(int argc, char** argv)
             // Taken back, newest first.
             QElapsedTimer t;
             t.start();
-            Form2->Features()->Apply(remove, false);
-            Form2->Features()->Apply(edit, false);
-            Form2->Features()->Apply(add, false);
+            Form2->FeatureCommands()->Apply(remove, false);
+            Form2->FeatureCommands()->Apply(edit, false);
+            Form2->FeatureCommands()->Apply(add, false);
             QApplication::processEvents();
             undos.push_back(Ms(t) / 3);
             right = right && Rows() == rows;

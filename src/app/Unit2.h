@@ -79,7 +79,7 @@ public:
     // there: what a feature made by hand is placed on. False when the user
     // cancelled. Nothing is asked while the letters stand as they were.
     bool AnnotationOnLettersNow();
-    FeatureEditor* Features() const { return featureEditor_.get(); }
+    FeatureEditor* FeatureCommands() const { return featureEditor_.get(); }
 
     // Shows the window modally for `entry`, which it changes only on "Save";
     // returns whether the user saved.
