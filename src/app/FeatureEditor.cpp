@@ -78,14 +78,14 @@ void ReplaceLines(QTextDocument& document, std::size_t at, std::size_t count, co
 
 }  // namespace
 
-FeatureEditor::FeatureEditor(TForm2& window, LetterIndex& index) : QObject(&window), window_(window), index_(index)
+FeatureEditor::FeatureEditor(TForm2& window, LetterIndex& index) : window_(window), index_(index)
 {
     // Ctrl+K in the sequence view makes a feature; the memo's own "delete
     // to the end of the line" gives way to it there, and only there.
     window_.Memo1->installEventFilter(this);
     auto* add = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), &window_);
     connect(add, &QShortcut::activated, this, [this] { AddFromSelection(&window_); });
-    connect(window_.Tools, &SequenceTools::MemoMenu, this, [this](QMenu* menu) { addMenuCommand(*menu); });
+    window_.Tools->AddMemoCommands([this](QMenu& menu) { addMenuCommand(menu); });
     // A line typed into the annotation by hand is no step of this stack.
     connect(window_.Memo2->document(), &QTextDocument::contentsChange, this, [this] {
         if (!applying_) {
