@@ -84,6 +84,8 @@ TARGETS = [
          label="Features view, the table of a 259-feature entry filled: under 0.1 s"),
     dict(kind="program", program="bench_features", line="check_over_load", limit=1.5, unit="x",
          label="--check of a {check_mb} MB EMBL-style file with features: about the time of reading it, at most 1.5 x"),
+    dict(kind="program", program="bench_featureedits", line="feature_edit_ms", limit=50,
+         label="A feature added, edited or deleted by hand, {letters}-letter entry with 5,000 features, the view redrawn: under 50 ms"),
     dict(kind="program", program="bench_list", line="find_keystroke_ms", limit=50,
          label="Find entries, the answer to a keystroke on many.fasta ({entries} entries): under 50 ms"),
     dict(kind="program", program="bench_list", line="mark_all_ms", limit=50,

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -124,11 +125,24 @@ FeaturesView::FeaturesView(QWidget* parent, LetterIndex& index)
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setColumnWidth(FeatureModel::Key, 90);
-    table_->setColumnWidth(FeatureModel::Location, 190);
+    table_->setColumnWidth(FeatureModel::Location, 170);
     table_->setColumnWidth(FeatureModel::Strand, 50);
     table_->setColumnWidth(FeatureModel::Length, 70);
     table_->setColumnWidth(FeatureModel::Name, 110);
-    table_->setMinimumSize(560, 200);
+    // Room for every column and for kRowsShown rows at the window's first
+    // size: the columns' widths, the "Edits" column's usual word (a longer
+    // one shows whole in its tooltip), the row numbers of a long table and
+    // a vertical scroll bar; narrow enough to stand beside the edit window
+    // on a screen 1,640 pixels wide.
+    const int frame = 2 * table_->frameWidth();
+    const int scrollBar = table_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table_);
+    int columns = table_->fontMetrics().horizontalAdvance(QStringLiteral("removed")) + 16;
+    for (int c = 0; c < FeatureModel::State; ++c)
+        columns += table_->columnWidth(c);
+    const int numbers = table_->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12;
+    table_->setMinimumSize(columns + numbers + scrollBar + frame,
+                           table_->horizontalHeader()->sizeHint().height()
+                               + kRowsShown * table_->verticalHeader()->defaultSectionSize() + frame);
 
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("FeaturesStatus"));

@@ -70,6 +70,8 @@ public:
     QTableView* Table() const { return table_; }
     const FeatureModel& Model() const { return *model_; }
 
+    // The rows the table shows at the tools window's first size.
+    static constexpr int kRowsShown = 15;
     // The pause after a change before the rows are made again.
     static constexpr int kRefreshDelayMs = 150;
 

@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -148,7 +149,16 @@ void SequenceTools::bindEditWindow()
     };
     connect(memo_, &QPlainTextEdit::cursorPositionChanged, this, follow);
     connect(memo_, &QPlainTextEdit::selectionChanged, this, follow);
-    connect(memo_, &QPlainTextEdit::textChanged, this, follow);
+    // A change of the text is read once more after the change has run its
+    // course: the letter index may take the memo's new document only after
+    // the memo has told of it ("Invers sequence" swaps the whole text).
+    connect(memo_, &QPlainTextEdit::textChanged, this, [this, follow] {
+        follow();
+        readoutLater_.start();
+    });
+    readoutLater_.setSingleShot(true);
+    readoutLater_.setInterval(0);
+    connect(&readoutLater_, &QTimer::timeout, this, follow);
     connect(memo_, &QPlainTextEdit::textChanged, features_, &FeaturesView::SourceChanged);
 
     // Closing the edit window hides this one.
@@ -222,7 +232,7 @@ void SequenceTools::ShowFeatures()
     if (!isVisible())
         placeBesideEditWindow();
     else if (!wasShown)
-        adjustSize();
+        placeBesideEditWindow();
     show();
     raise();
     activateWindow();
@@ -266,7 +276,13 @@ void SequenceTools::placeBesideEditWindow()
         if (x < room.left())
             x = room.right() + 1 - width;
     }
-    move(x, edit.top());
+    // As high as the edit window, unless the tools would then run off the
+    // screen's foot (the features view makes them tall).
+    int y = edit.top();
+    const int height = frameGeometry().height();
+    if (room.isValid() && y + height > room.bottom() + 1)
+        y = std::max(room.top(), room.bottom() + 1 - height);
+    move(x, y);
 }
 
 void SequenceTools::ShowFind()

@@ -7,6 +7,7 @@
 // controls are found by their object names.
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
 #include <cstddef>
 #include <cstdint>
@@ -100,4 +101,5 @@ private:
     SequenceReadout* readout_ = nullptr;
     FeaturesView* features_ = nullptr;  // shown once asked for
     std::vector<std::function<void(QMenu&)>> memoCommands_;
+    QTimer readoutLater_;  // the readout again once a change of the text has run its course
 };

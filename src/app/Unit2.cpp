@@ -10,6 +10,8 @@
 #include <limits>
 #include <unordered_map>
 
+#include "DiscardQuestion.h"
+#include "FeatureEditor.h"
 #include "MapWindow.h"
 #include "SequenceLines.h"
 #include "SequenceTools.h"
@@ -51,6 +53,7 @@ TForm2::TForm2(QWidget* parent) : forms::TForm(parent), prepared_(this)
     connect(Memo2, &QPlainTextEdit::textChanged, Tools, &SequenceTools::AnnotationEdited);
     connect(Edit1, &QLineEdit::textChanged, Tools, &SequenceTools::AnnotationEdited);
     createMap();
+    featureEditor_ = std::make_unique<FeatureEditor>(*this, index_);
 }
 
 TForm2::~TForm2()
@@ -216,8 +219,11 @@ bool TForm2::EditEntry(seq::SeqUnit* entry)
             info.append(forms::FromBytes(line));
         Memo2->SetLines(info);
         Edit1->setText(forms::FromBytes(entry->Name));
-        // A new entry: the features view starts afresh.
+        // A new entry: the features view starts afresh, and a long
+        // identifier shows from its start.
         Tools->AnnotationEdited();
+        Edit1->setCursorPosition(0);
+        featureEditor_->Reset();
         Memo1->setFocus();
     }
     ShowModal();
@@ -238,20 +244,30 @@ std::string TForm2::memo1Letters(std::int16_t mode) const
 std::vector<std::string> TForm2::memo2Lines(const std::vector<std::string>& shown) const
 {
     // An annotation line that is shown as it was keeps its own bytes, wherever
-    // it now stands; a changed one is stored as typed.
+    // it now stands; a changed one is stored as typed. A line of ASCII
+    // characters can only have come from those same bytes, so only the
+    // others are looked up among the lines shown.
     std::unordered_map<QString, std::size_t> at;
-    for (std::size_t j = shown.size(); j-- > 0;)
-        at[forms::FromBytes(shown[j])] = j;
+    auto lookUp = [&](const QString& line) -> const std::string* {
+        if (at.empty())
+            for (std::size_t j = shown.size(); j-- > 0;)
+                at[forms::FromBytes(shown[j])] = j;
+        const auto found = at.find(line);
+        return found != at.end() ? &shown[found->second] : nullptr;
+    };
     const QStringList lines = Memo2->Lines();
     std::vector<std::string> bytes;
     bytes.reserve(static_cast<std::size_t>(lines.size()));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
         const auto index = static_cast<std::size_t>(i);
-        if (index < shown.size() && forms::FromBytes(shown[index]) == line)
+        const bool ascii = std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() < 0x80; });
+        if (ascii)
+            bytes.push_back(line.toLatin1().toStdString());
+        else if (index < shown.size() && forms::FromBytes(shown[index]) == line)
             bytes.push_back(shown[index]);
-        else if (const auto found = at.find(line); found != at.end())
-            bytes.push_back(shown[found->second]);
+        else if (const std::string* found = lookUp(line))
+            bytes.push_back(*found);
         else
             bytes.push_back(forms::ToBytes(line));
     }
@@ -324,7 +340,10 @@ std::optional<AnnotationSource> TForm2::AnnotationNow() const
 
 void TForm2::Button2Click(QObject*)
 {
+    if (EntryChanged() && !AskDiscardChanges(this))
+        return;
     Saved = false;
+    discardAnswered_ = true;
     Close();
 }
 
@@ -339,6 +358,9 @@ void TForm2::Button3Click(QObject*)
     }
     index_.NoteReverse();
     setAutoSizedText(Label5, Reversed ? QStringLiteral("Sequence reversed") : QString(), 3);
+    // The readout counted while the index was between documents.
+    if (Tools->isVisible())
+        Tools->UpdateReadout();
 }
 
 // Shows the prepared reverse complement, if there is one for what Memo1

@@ -19,6 +19,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class FeatureEditor;
 class QTextDocument;
 class MapWindow;
 class SequenceTools;
@@ -69,6 +70,20 @@ public:
     // annotation" and the features view move. None while no entry is open.
     std::optional<AnnotationSource> AnnotationNow() const;
 
+    // Whether "Save" would store anything other than the entry holds: the
+    // identifier, the annotation lines (features made by hand among them)
+    // or the letters. Asked before "Cancel" or the close box drops them.
+    bool EntryChanged();
+    // The annotation lines as they stand in Memo2, as bytes (a line shown as
+    // the entry has it keeps the entry's bytes).
+    std::vector<std::string> AnnotationLines() const { return EditedEntry ? memo2Lines(EditedEntry->Info) : std::vector<std::string>{}; }
+    // Brings the annotation lines in step with the letters typed since the
+    // window opened, asking as "Save" asks, and counts the letters from
+    // there: what a feature made by hand is placed on. False when the user
+    // cancelled. Nothing is asked while the letters stand as they were.
+    bool AnnotationOnLettersNow();
+    FeatureEditor* FeatureCommands() const { return featureEditor_.get(); }
+
     // Shows the window modally for `entry`, which it changes only on "Save";
     // returns whether the user saved.
     bool EditEntry(seq::SeqUnit* entry);
@@ -91,6 +106,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreateControls();  // Unit2Layout.cpp
@@ -131,6 +147,10 @@ private:
     // Goes before the index it reads.
     std::unique_ptr<MapWindow> map_;
     void createMap();  // Unit2Map.cpp
+    // Features made, changed and removed by hand, with their undo.
+    std::unique_ptr<FeatureEditor> featureEditor_;
+    // "Cancel" has asked (or had nothing to ask) before it closes.
+    bool discardAnswered_ = false;
 };
 
 extern TForm2* Form2;

@@ -549,10 +549,15 @@ void TestEditWindow::leaveUntouched()
         TypeLines(Form2->Memo2, {"DE   other"});
         TypeLines(Form2->Edit1, {"other"});
         QTest::mouseClick(Form2->Button3, Qt::LeftButton);
-        if (closeBox)
+        if (closeBox) {
+            // The close box asks as "Cancel" does.
+            apptest::ModalHook discard([](QWidget* box) {
+                QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("DiscardButton")), Qt::LeftButton);
+            });
             Form2->close();
-        else
-            QTest::mouseClick(Form2->Button2, Qt::LeftButton);
+            QVERIFY(discard.ran());
+        } else
+            apptest::CancelEditing();
         QVERIFY(!Form2->isVisible());
     });
     QVERIFY(!saved);
@@ -729,7 +734,7 @@ void TestEditWindow::enterAndEscape()
             QVERIFY(Form2->isVisible());
             QVERIFY(!Form2->Saved);
         }
-        QTest::mouseClick(Form2->Button2, Qt::LeftButton);
+        apptest::CancelEditing();
     });
     QVERIFY(!saved);
     QVERIFY(Same(e, before));

@@ -402,7 +402,7 @@ void TestFeatureWindows::featuresOpen()
         QCOMPARE(Tools()->focusWidget(), static_cast<QWidget*>(Table()));
         QCOMPARE(Table()->model()->rowCount(), 3);
         // Find is a compact window again once the tools have gone.
-        QTest::mouseClick(Form2->Button2, Qt::LeftButton);
+        apptest::CancelEditing();
     });
     Edit(e, [&] {
         ActivateEditWindow();
@@ -458,9 +458,15 @@ void TestFeatureWindows::choosingRows()
         QCOMPARE(Tool<QLabel>("SelectionValue")->text(), QStringLiteral("letters 5,900-5,990"));
         QVERIFY(Form2->Memo1->viewport()->rect().contains(Form2->Memo1->cursorRect().center()));
         QVERIFY(Form2->Memo1->cursorForPosition(QPoint(1, 1)).blockNumber() > 50);
-        // Enter chooses the current row again after the caret moved.
+        // Enter chooses the current row again after the caret moved, and
+        // opens it in the dialog "Feature".
         ClickMemo1(0, 0);
+        apptest::ModalHook dialog([](QWidget* modal) {
+            QCOMPARE(modal->windowTitle(), QStringLiteral("Feature"));
+            QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("CancelButton")), Qt::LeftButton);
+        });
         QTest::keyClick(table, Qt::Key_Return);
+        QVERIFY(dialog.waitRan());
         QCOMPARE(Tool<QLabel>("SelectionValue")->text(), QStringLiteral("letters 5,900-5,990"));
     });
 }

@@ -215,7 +215,7 @@ void TestLetterEdits::edits()
         QCOMPARE(got, log);
         const std::string shown = seq::CleanSequence(forms::ToBytes(Form2->Memo1->toPlainText()), 0);
         QCOMPARE(Replay(original, Form2->LetterEdits(), shown), shown);
-        QTest::mouseClick(Form2->Button2, Qt::LeftButton);
+        apptest::CancelEditing();
     });
 }
 
@@ -225,13 +225,13 @@ void TestLetterEdits::clearedOnOpening()
     Edit(e, [] {
         Run(QStringLiteral("@3,0 t:g I"));
         QCOMPARE(Form2->LetterEdits().size(), std::size_t(2));
-        QTest::mouseClick(Form2->Button2, Qt::LeftButton);
+        apptest::CancelEditing();
     });
     // Kept past closing, for whoever reads it then; gone with the next opening.
     QCOMPARE(Form2->LetterEdits().size(), std::size_t(2));
     Edit(e, [] {
         QVERIFY(Form2->LetterEdits().empty());
-        QTest::mouseClick(Form2->Button2, Qt::LeftButton);
+        apptest::CancelEditing();
     });
 }
 
