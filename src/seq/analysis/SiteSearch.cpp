@@ -2,16 +2,19 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <utility>
 
+#include "io/HugePages.h"
 #include "seq/Motif.h"
 
 namespace seq::analysis {
 
 namespace {
 
-// Anchors are at most this many letters: 4^8 codes per table.
-constexpr std::size_t kWidest = 8;
+// Anchors are at most this many letters: 4^6 codes in the widest table, which
+// stays in the first-level cache.
+constexpr std::size_t kWidest = 6;
 // An anchor stands for at most this many codes of its width.
 constexpr std::size_t kMostCodes = 256;
 constexpr std::uint8_t kNoBase = 4;
@@ -37,6 +40,16 @@ std::uint8_t LetterBit(unsigned char letter)
 {
     const std::uint8_t code = BaseCodes()[letter];
     return code == kNoBase ? 0 : static_cast<std::uint8_t>(1u << code);
+}
+
+// Fresh memory of many megabytes is filled page by page; huge pages make
+// that many times cheaper (a third of the search of a genome otherwise).
+template <typename T>
+void ReserveLarge(std::vector<T>& v, std::size_t count)
+{
+    v.reserve(count);
+    if (v.capacity() * sizeof(T) >= 2 * io::kHugePage)
+        io::AdviseHugePages(v.data(), v.capacity() * sizeof(T));
 }
 
 std::size_t Bases(std::uint8_t set)
@@ -82,6 +95,9 @@ void SiteSearch::compile()
     for (std::size_t p = 0; p < patterns_.size(); ++p) {
         const std::vector<std::uint8_t>& sets = patterns_[p].sets;
         longest_ = std::max(longest_, sets.size());
+        patterns_[p].probability = 1.0;
+        for (std::uint8_t set : sets)
+            patterns_[p].probability *= static_cast<double>(Bases(set)) / 4.0;
         std::size_t bestWidth = 0, bestOffset = 0;
         double bestRate = 2.0;
         for (std::size_t w = 1; w <= std::min(sets.size(), kWidest); ++w) {
@@ -132,40 +148,24 @@ void SiteSearch::compile()
     }
 }
 
-void SiteSearch::cutsOf(const Pattern& pattern, std::size_t start, std::size_t length, bool circular,
-                        std::vector<std::size_t>& cuts) const
+std::vector<EnzymeCuts> SiteSearch::Run(std::string_view letters, const SearchOptions& options) const
 {
-    const Enzyme& e = *enzymes_[pattern.enzyme];
-    const auto n = static_cast<std::int64_t>(length);
-    const std::int64_t first = static_cast<std::int64_t>(start) + 1;
-    auto add = [&](std::int64_t top, int overhang) {
-        if (circular) {
-            cuts.push_back(static_cast<std::size_t>(((top - 1) % n + n) % n + 1));
-            return;
-        }
-        // Both strands must be cut between two letters.
-        const std::int64_t bottom = top - overhang;
-        if (top >= 2 && top <= n && bottom >= 2 && bottom <= n)
-            cuts.push_back(static_cast<std::size_t>(top));
-    };
-    if (!pattern.reverse) {
-        add(first + e.fst5, e.Overhang());
-        if (e.CutsTwice())
-            add(first + e.scd5, e.Overhang(true));
-    }
-    if (pattern.reverse || pattern.both) {
-        // Read on the lower strand, the site's end lies at `first`.
-        add(first - e.fst3, e.Overhang());
-        if (e.CutsTwice())
-            add(first - e.scd3, e.Overhang(true));
-    }
+    // Site starts take half the room as 32-bit numbers where they fit.
+    if (letters.size() <= std::numeric_limits<std::uint32_t>::max())
+        return run<std::uint32_t>(letters, options);
+    return run<std::size_t>(letters, options);
 }
 
-std::vector<EnzymeCuts> SiteSearch::Run(std::string_view letters, const SearchOptions& options) const
+template <typename Start>
+std::vector<EnzymeCuts> SiteSearch::run(std::string_view letters, const SearchOptions& options) const
 {
     const std::size_t n = letters.size();
     const bool circular = options.circular;
-    std::vector<std::vector<std::size_t>> starts(patterns_.size());
+    std::vector<std::vector<Start>> starts(patterns_.size());
+    // Room for about the sites that random letters would hold.
+    for (std::size_t p = 0; p < patterns_.size(); ++p)
+        ReserveLarge(starts[p], static_cast<std::size_t>(std::min(
+                                    static_cast<double>(n), static_cast<double>(n) * patterns_[p].probability * 1.05 + 16)));
     if (n == 0 || patterns_.empty())
         return {};
     const std::array<std::uint8_t, 256>& baseCodes = BaseCodes();
@@ -215,7 +215,7 @@ std::vector<EnzymeCuts> SiteSearch::Run(std::string_view letters, const SearchOp
                 if (s >= n)
                     continue;
                 if (matches(patterns_[anchor.pattern], s))
-                    starts[anchor.pattern].push_back(s);
+                    starts[anchor.pattern].push_back(static_cast<Start>(s));
             }
         }
     }
@@ -224,27 +224,139 @@ std::vector<EnzymeCuts> SiteSearch::Run(std::string_view letters, const SearchOp
     std::size_t p = 0;
     while (p < patterns_.size()) {
         const std::size_t enzyme = patterns_[p].enzyme;
+        std::size_t last = p;
+        while (last < patterns_.size() && patterns_[last].enzyme == enzyme)
+            ++last;
         EnzymeCuts result;
         result.enzyme = enzymes_[enzyme];
-        for (; p < patterns_.size() && patterns_[p].enzyme == enzyme; ++p) {
-            for (std::size_t s : starts[p]) {
-                const std::size_t before = result.cuts.size();
-                cutsOf(patterns_[p], s, n, circular, result.cuts);
-                // A site that cuts nowhere (at the end of a linear sequence) is left out.
-                if (options.keepSites && result.cuts.size() > before)
-                    result.sites.push_back(Site{s, patterns_[p].reverse});
-            }
-            std::vector<std::size_t>().swap(starts[p]);
+        cutsOf(p, last, starts, n, circular, result.cuts);
+        if (!result.cuts.empty()) {
+            if (options.keepSites)
+                sitesOf(p, last, starts, n, circular, result.sites);
+            out.push_back(std::move(result));
         }
-        if (result.cuts.empty())
-            continue;
-        std::sort(result.cuts.begin(), result.cuts.end());
-        result.cuts.erase(std::unique(result.cuts.begin(), result.cuts.end()), result.cuts.end());
-        std::sort(result.sites.begin(), result.sites.end(),
-                  [](const Site& a, const Site& b) { return a.start < b.start || (a.start == b.start && a.reverse < b.reverse); });
-        out.push_back(std::move(result));
+        for (; p < last; ++p)
+            std::vector<Start>().swap(starts[p]);
     }
     return out;
+}
+
+template <typename Start>
+void SiteSearch::cutsOf(std::size_t first, std::size_t last, const std::vector<std::vector<Start>>& starts,
+                        std::size_t length, bool circular, std::vector<std::size_t>& cuts) const
+{
+    const Enzyme& e = *enzymes_[patterns_[first].enzyme];
+    const auto n = static_cast<std::int64_t>(length);
+    // Each cut of each pattern is a stream of cuts in the order of the sites
+    // (on a circle from the site whose cut comes first after the origin); the
+    // streams are merged straight into the cuts, each cut once.
+    struct Stream {
+        const std::vector<Start>* starts;
+        std::int64_t delta;  // from the site's first letter (0-based) to the cut's number
+        int overhang;
+        std::size_t at = 0;
+        std::size_t left = 0;
+        std::int64_t head = 0;  // the next cut; 0 when the stream is done
+    };
+    std::vector<Stream> streams;
+    auto addStream = [&](std::size_t p, std::int64_t delta, int overhang) {
+        Stream stream{&starts[p], delta + 1, overhang};
+        stream.left = starts[p].size();
+        if (circular && stream.left > 0) {
+            // The cut numbers ((s + delta) mod n) + 1 rise from the first site at or past t.
+            const std::int64_t t = ((-stream.delta + 1) % n + n) % n;
+            stream.at = static_cast<std::size_t>(
+                std::lower_bound(starts[p].begin(), starts[p].end(), static_cast<std::size_t>(t),
+                                 [](Start a, std::size_t b) { return static_cast<std::size_t>(a) < b; })
+                - starts[p].begin());
+            if (stream.at == starts[p].size())
+                stream.at = 0;
+        }
+        streams.push_back(stream);
+    };
+    for (std::size_t p = first; p < last; ++p) {
+        const Pattern& pattern = patterns_[p];
+        if (!pattern.reverse) {
+            addStream(p, e.fst5, e.Overhang());
+            if (e.CutsTwice())
+                addStream(p, e.scd5, e.Overhang(true));
+        }
+        if (pattern.reverse || pattern.both) {
+            // Read on the lower strand, the site ends at its first letter.
+            addStream(p, -static_cast<std::int64_t>(e.fst3), e.Overhang());
+            if (e.CutsTwice())
+                addStream(p, -static_cast<std::int64_t>(e.scd3), e.Overhang(true));
+        }
+    }
+    auto advance = [&](Stream& stream) {
+        while (stream.left > 0) {
+            const std::int64_t top = static_cast<std::int64_t>((*stream.starts)[stream.at]) + stream.delta;
+            --stream.left;
+            if (++stream.at == stream.starts->size())
+                stream.at = 0;
+            if (circular) {
+                stream.head = ((top - 1) % n + n) % n + 1;
+                return;
+            }
+            // Both strands must be cut between two letters.
+            const std::int64_t bottom = top - stream.overhang;
+            if (top >= 2 && top <= n && bottom >= 2 && bottom <= n) {
+                stream.head = top;
+                return;
+            }
+        }
+        stream.head = 0;
+    };
+    std::size_t total = 0;
+    for (Stream& stream : streams) {
+        total += stream.left;
+        advance(stream);
+    }
+    ReserveLarge(cuts, total);
+    for (;;) {
+        Stream* lowest = nullptr;
+        for (Stream& stream : streams)
+            if (stream.head != 0 && (!lowest || stream.head < lowest->head))
+                lowest = &stream;
+        if (!lowest)
+            break;
+        const auto cut = static_cast<std::size_t>(lowest->head);
+        if (cuts.empty() || cuts.back() != cut)
+            cuts.push_back(cut);
+        advance(*lowest);
+    }
+}
+
+bool SiteSearch::cutsAnywhere(const Pattern& pattern, std::size_t start, std::size_t length) const
+{
+    const Enzyme& e = *enzymes_[pattern.enzyme];
+    const auto n = static_cast<std::int64_t>(length);
+    const std::int64_t first = static_cast<std::int64_t>(start) + 1;
+    auto within = [n](std::int64_t top, int overhang) {
+        return top >= 2 && top <= n && top - overhang >= 2 && top - overhang <= n;
+    };
+    bool cuts = false;
+    if (!pattern.reverse)
+        cuts = within(first + e.fst5, e.Overhang()) || (e.CutsTwice() && within(first + e.scd5, e.Overhang(true)));
+    if (pattern.reverse || pattern.both)
+        cuts = cuts || within(first - e.fst3, e.Overhang()) || (e.CutsTwice() && within(first - e.scd3, e.Overhang(true)));
+    return cuts;
+}
+
+template <typename Start>
+void SiteSearch::sitesOf(std::size_t first, std::size_t last, const std::vector<std::vector<Start>>& starts,
+                         std::size_t length, bool circular, std::vector<Site>& sites) const
+{
+    // Only the sites that cut somewhere: on a linear sequence a site at an
+    // end may not.
+    for (std::size_t p = first; p < last; ++p) {
+        const std::size_t from = sites.size();
+        for (const Start s : starts[p])
+            if (circular || cutsAnywhere(patterns_[p], s, length))
+                sites.push_back(Site{s, patterns_[p].reverse});
+        std::inplace_merge(sites.begin(), sites.begin() + static_cast<std::ptrdiff_t>(from), sites.end(),
+                           [](const Site& a, const Site& b) { return a.start < b.start; });
+    }
 }
 
 }  // namespace seq::analysis

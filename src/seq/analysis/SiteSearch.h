@@ -56,6 +56,7 @@ private:
         bool reverse = false;    // the reverse complement of the site
         bool both = false;       // a palindromic site: cuts of both strands
         std::vector<std::uint8_t> sets;
+        double probability = 0;  // of a match at a letter of random letters
     };
     struct Anchor {
         std::uint32_t pattern = 0;
@@ -71,8 +72,17 @@ private:
     };
 
     void compile();
-    void cutsOf(const Pattern& pattern, std::size_t start, std::size_t length, bool circular,
-                std::vector<std::size_t>& cuts) const;
+    // The cuts, or the sites, of the enzyme of patterns [first, last) from
+    // the starts of their sites.
+    template <typename Start>
+    std::vector<EnzymeCuts> run(std::string_view letters, const SearchOptions& options) const;
+    template <typename Start>
+    void cutsOf(std::size_t first, std::size_t last, const std::vector<std::vector<Start>>& starts,
+                std::size_t length, bool circular, std::vector<std::size_t>& cuts) const;
+    template <typename Start>
+    void sitesOf(std::size_t first, std::size_t last, const std::vector<std::vector<Start>>& starts,
+                 std::size_t length, bool circular, std::vector<Site>& sites) const;
+    bool cutsAnywhere(const Pattern& pattern, std::size_t start, std::size_t length) const;
 
     std::vector<const Enzyme*> enzymes_;
     std::vector<Pattern> patterns_;
