@@ -121,7 +121,10 @@ OrfsView::OrfsView(QWidget* parent, LetterIndex& index)
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->verticalHeader()->hide();
     table_->horizontalHeader()->setStretchLastSection(true);
-    table_->setMinimumHeight(160);
+    table_->setMinimumHeight(220);
+    table_->setWordWrap(false);
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("OrfStatus"));
     status_->setWordWrap(true);
@@ -206,6 +209,7 @@ void OrfsView::Search()
         return [this, found, letters, options] {
             rowsCode_ = options.table;
             model_->SetOrfs(std::move(*found), letters);
+            table_->resizeColumnsToContents();
             status_->setText(QStringLiteral("%1 ORFs of at least %2 letters, code %3%4")
                                  .arg(model_->rowCount())
                                  .arg(options.minLength)

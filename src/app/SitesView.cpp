@@ -75,7 +75,10 @@ SitesView::SitesView(QWidget* parent, LetterIndex& index)
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->verticalHeader()->hide();
     table_->horizontalHeader()->setStretchLastSection(true);
-    table_->setMinimumHeight(160);
+    table_->setMinimumHeight(220);
+    table_->setWordWrap(false);
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
 
     readout_ = new QLabel(this);
     readout_->setObjectName(QStringLiteral("SiteReadout"));
@@ -167,7 +170,9 @@ void SitesView::Search()
             methylation_ = std::make_unique<sa::Methylation>(std::move(*methylation));
             chosenRow_ = -1;
             model_->SetCuts(std::move(*found));
-            readout_->setText(QStringLiteral("%1 enzymes cut (%2)")
+            for (int c = 0; c < SitesModel::PositionsColumn; ++c)
+                table_->resizeColumnToContents(c);
+            readout_->setText(QStringLiteral("%1 enzymes listed (%2)")
                                   .arg(model_->rowCount())
                                   .arg(circular ? QStringLiteral("circular") : QStringLiteral("linear")));
             emit Ready();
@@ -260,6 +265,7 @@ bool SitesView::Digest()
             fragments_->setItem(r, c, item);
         }
     }
+    fragments_->resizeColumnsToContents();
     fragments_->show();
     gelButton_->setEnabled(true);
     readout_->setText(QStringLiteral("%1: %2 fragments").arg(digestName_).arg(digest_.size()));
