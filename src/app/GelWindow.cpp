@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSvgGenerator>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "seq/analysis/Enzymes.h"
 
@@ -66,7 +67,10 @@ GelWindow::GelWindow(QWidget* parent) : QWidget(parent, Qt::Tool)
     layout->addLayout(top);
     layout->addWidget(picture_, 1);
 
-    connect(ladders_, &QComboBox::currentIndexChanged, this, &GelWindow::chooseLadder);
+    connect(ladders_, &QComboBox::activated, this, [this](int index) {
+        ladderChosen_ = true;
+        chooseLadder(index);
+    });
     connect(save, &QPushButton::clicked, this, &GelWindow::savePicture);
     chooseLadder(0);
 }
@@ -85,6 +89,29 @@ void GelWindow::chooseLadder(int index)
 void GelWindow::SetLane(const QString& name, const std::vector<std::size_t>& sizes)
 {
     sample_ = GelLane{name, sizes};
+    if (!ladderChosen_) {
+        // The ladder whose bands best span the fragments: the fewest
+        // fragments outside it, then the narrowest.
+        const std::vector<seq::analysis::Ladder>& all = seq::analysis::Ladders();
+        int best = 0;
+        std::size_t bestOutside = sizes.size() + 1;
+        double bestSpan = 0;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const auto [low, high] = std::minmax_element(all[i].sizes.begin(), all[i].sizes.end());
+            std::size_t outside = 0;
+            for (std::size_t s : sizes)
+                outside += s < *low || s > *high ? 1 : 0;
+            const double span = static_cast<double>(*high) / static_cast<double>(*low);
+            if (outside < bestOutside || (outside == bestOutside && span < bestSpan)) {
+                best = static_cast<int>(i);
+                bestOutside = outside;
+                bestSpan = span;
+            }
+        }
+        const QSignalBlocker quiet(ladders_);
+        ladders_->setCurrentIndex(best);
+        chooseLadder(best);
+    }
     picture_->update();
 }
 

@@ -31,6 +31,7 @@ private:
 
     QComboBox* ladders_ = nullptr;
     QWidget* picture_ = nullptr;
+    bool ladderChosen_ = false;  // by the user; else the one that fits the fragments
     GelLane ladder_;
     GelLane sample_;
 };

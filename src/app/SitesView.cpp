@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTableWidget>
@@ -100,6 +101,10 @@ SitesView::SitesView(QWidget* parent, LetterIndex& index)
     fragments_->horizontalHeader()->setStretchLastSection(true);
     fragments_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     fragments_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    fragments_->setWordWrap(false);
+    fragments_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    fragments_->verticalHeader()->setDefaultSectionSize(fragments_->fontMetrics().height() + 6);
+    fragments_->setMinimumHeight(130);
     fragments_->hide();
 
     auto* grid = new QGridLayout(this);
@@ -276,12 +281,23 @@ bool SitesView::Digest()
 
 void SitesView::ShowGel()
 {
+    const bool first = !gel_;
     if (!gel_)
         gel_ = new GelWindow(window());
     std::vector<std::size_t> sizes;
     for (const sa::Fragment& f : digest_)
         sizes.push_back(f.length);
     gel_->SetLane(digestName_, sizes);
+    if (first) {
+        // Beside the tools window, on the side with room.
+        gel_->adjustSize();
+        const QRect tools = window()->frameGeometry();
+        const QRect room = window()->screen() ? window()->screen()->availableGeometry() : QRect();
+        int x = tools.right() + 8;
+        if (room.isValid() && x + gel_->width() > room.right())
+            x = std::max(room.left(), tools.left() - 8 - gel_->width());
+        gel_->move(x, tools.top());
+    }
     gel_->show();
     gel_->raise();
 }
