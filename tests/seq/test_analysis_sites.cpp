@@ -180,3 +180,31 @@ TEST(Methylation, SitesOverlappingGatcOrCcwgg)
     EXPECT_EQ(circle.Overlapping(0, 2), (std::vector<std::string_view>{"Dam"}));
     EXPECT_TRUE(sa::Methylation("TCAAAAAAAAGA", false).Overlapping(0, 2).empty());
 }
+
+TEST(SiteSearch, SharedAmongThreadsGivesWhatOneThreadGives)
+{
+    std::vector<const sa::Enzyme*> enzymes;
+    for (const sa::Enzyme& e : sa::AllEnzymes())
+        enzymes.push_back(&e);
+    const sa::SiteSearch search(enzymes);
+    std::string letters;
+    unsigned x = 26;
+    for (std::size_t i = 0; i < 20000; ++i) {
+        x = x * 1103515245u + 12345u;
+        letters += "ACGT"[(x >> 16) & 3];
+    }
+    for (const bool circular : {false, true}) {
+        const std::vector<sa::EnzymeCuts> one = search.Run(letters, {circular, true, nullptr, 1});
+        for (const std::size_t threads : {2u, 3u, 7u}) {
+            const std::vector<sa::EnzymeCuts> shared = search.Run(letters, {circular, true, nullptr, threads});
+            ASSERT_EQ(shared.size(), one.size()) << threads << " threads";
+            for (std::size_t i = 0; i < one.size(); ++i) {
+                EXPECT_EQ(shared[i].enzyme, one[i].enzyme);
+                EXPECT_EQ(shared[i].cuts, one[i].cuts) << one[i].enzyme->name << ", " << threads << " threads";
+                ASSERT_EQ(shared[i].sites.size(), one[i].sites.size()) << one[i].enzyme->name;
+                for (std::size_t k = 0; k < one[i].sites.size(); ++k)
+                    EXPECT_EQ(shared[i].sites[k].start, one[i].sites[k].start);
+            }
+        }
+    }
+}

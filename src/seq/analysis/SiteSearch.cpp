@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <thread>
 #include <utility>
 
 #include "io/HugePages.h"
@@ -18,6 +19,9 @@ constexpr std::size_t kWidest = 6;
 // An anchor stands for at most this many codes of its width.
 constexpr std::size_t kMostCodes = 256;
 constexpr std::uint8_t kNoBase = 4;
+// Letters from which the search is shared among threads, and how many at most.
+constexpr std::size_t kParallelLetters = std::size_t{1} << 20;
+constexpr std::size_t kMostThreads = 4;
 
 // A, C, G, T as 0 to 3 (either case); every other byte no base.
 const std::array<std::uint8_t, 256>& BaseCodes()
@@ -161,11 +165,6 @@ std::vector<EnzymeCuts> SiteSearch::run(std::string_view letters, const SearchOp
 {
     const std::size_t n = letters.size();
     const bool circular = options.circular;
-    std::vector<std::vector<Start>> starts(patterns_.size());
-    // Room for about the sites that random letters would hold.
-    for (std::size_t p = 0; p < patterns_.size(); ++p)
-        ReserveLarge(starts[p], static_cast<std::size_t>(std::min(
-                                    static_cast<double>(n), static_cast<double>(n) * patterns_[p].probability * 1.05 + 16)));
     if (n == 0 || patterns_.empty())
         return {};
     const std::array<std::uint8_t, 256>& baseCodes = BaseCodes();
@@ -186,58 +185,125 @@ std::vector<EnzymeCuts> SiteSearch::run(std::string_view letters, const SearchOp
                 return false;
         return true;
     };
+    auto stopped = [&] { return options.cancel && options.cancel->load(std::memory_order_relaxed); };
 
     // One pass; on a circle it reads on past the end into the first letters,
-    // for the sites that the origin cuts.
+    // for the sites that the origin cuts. Long letters are read in parts on
+    // several threads, each part's sites (in the order of their start) after
+    // those of the part before.
     const std::size_t end = circular ? n + longest_ - 1 : n;
-    std::uint32_t code = 0;
-    std::size_t run = 0;
-    for (std::size_t i = 0; i < end; ++i) {
-        if ((i & 0xFFFF) == 0 && options.cancel && options.cancel->load(std::memory_order_relaxed))
-            return {};
-        const std::uint8_t b = baseCodes[bytes[i < n ? i : i % n]];
-        if (b == kNoBase) {
-            run = 0;
-            continue;
-        }
-        code = ((code << 2) | b) & 0xFFFFu;
-        ++run;
-        for (const Table& table : tables_) {
-            if (run < table.width)
+    const std::size_t parts =
+        options.threads > 0 ? options.threads
+        : n < kParallelLetters ? 1
+                               : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostThreads);
+    std::vector<std::vector<std::vector<Start>>> found(parts, std::vector<std::vector<Start>>(patterns_.size()));
+    auto scan = [&](std::size_t part) {
+        const std::size_t lo = end / parts * part;
+        const std::size_t hi = part + 1 == parts ? end : end / parts * (part + 1);
+        std::vector<std::vector<Start>>& starts = found[part];
+        // Room for about the sites that random letters would hold.
+        for (std::size_t p = 0; p < patterns_.size(); ++p)
+            ReserveLarge(starts[p], static_cast<std::size_t>(std::min(static_cast<double>(hi - lo),
+                                                                      static_cast<double>(hi - lo) * patterns_[p].probability * 1.05 + 16)));
+        std::uint32_t code = 0;
+        std::size_t run = 0;
+        // The letters just before the part make its first anchors whole.
+        for (std::size_t i = lo >= kWidest ? lo - (kWidest - 1) : 0; i < hi; ++i) {
+            if ((i & 0xFFFF) == 0 && stopped())
+                return;
+            const std::uint8_t b = baseCodes[bytes[i < n ? i : i % n]];
+            if (b == kNoBase) {
+                run = 0;
                 continue;
-            const std::uint32_t k = code & ((1u << (2 * table.width)) - 1);
-            for (std::uint32_t a = table.first[k]; a < table.first[k + 1]; ++a) {
-                const Anchor& anchor = table.anchors[a];
-                const std::size_t back = table.width - 1 + anchor.offset;
-                if (i < back)
-                    continue;  // its start lies before the first letter (on a circle: found at the end)
-                const std::size_t s = i - back;
-                if (s >= n)
+            }
+            code = ((code << 2) | b) & 0xFFFFu;
+            ++run;
+            if (i < lo)
+                continue;
+            for (const Table& table : tables_) {
+                if (run < table.width)
                     continue;
-                if (matches(patterns_[anchor.pattern], s))
-                    starts[anchor.pattern].push_back(static_cast<Start>(s));
+                const std::uint32_t k = code & ((1u << (2 * table.width)) - 1);
+                for (std::uint32_t a = table.first[k]; a < table.first[k + 1]; ++a) {
+                    const Anchor& anchor = table.anchors[a];
+                    const std::size_t back = table.width - 1 + anchor.offset;
+                    if (i < back)
+                        continue;  // its start lies before the first letter (on a circle: found at the end)
+                    const std::size_t s = i - back;
+                    if (s >= n)
+                        continue;
+                    if (matches(patterns_[anchor.pattern], s))
+                        starts[anchor.pattern].push_back(static_cast<Start>(s));
+                }
             }
         }
-    }
+    };
 
-    std::vector<EnzymeCuts> out;
-    std::size_t p = 0;
-    while (p < patterns_.size()) {
-        const std::size_t enzyme = patterns_[p].enzyme;
+    // Then each enzyme's cuts from its sites, the enzymes shared among the threads.
+    std::vector<std::pair<std::size_t, std::size_t>> groups;  // patterns [first, last) of an enzyme
+    for (std::size_t p = 0; p < patterns_.size();) {
         std::size_t last = p;
-        while (last < patterns_.size() && patterns_[last].enzyme == enzyme)
+        while (last < patterns_.size() && patterns_[last].enzyme == patterns_[p].enzyme)
             ++last;
-        EnzymeCuts result;
-        result.enzyme = enzymes_[enzyme];
-        cutsOf(p, last, starts, n, circular, result.cuts);
-        if (!result.cuts.empty()) {
-            if (options.keepSites)
-                sitesOf(p, last, starts, n, circular, result.sites);
-            out.push_back(std::move(result));
-        }
-        for (; p < last; ++p)
-            std::vector<Start>().swap(starts[p]);
+        groups.emplace_back(p, last);
+        p = last;
     }
+    std::vector<EnzymeCuts> results(groups.size());
+    std::atomic<std::size_t> nextGroup{0};
+    auto cut = [&] {
+        std::vector<std::vector<Start>> starts(patterns_.size());
+        for (std::size_t g = nextGroup++; g < groups.size() && !stopped(); g = nextGroup++) {
+            const auto [first, last] = groups[g];
+            for (std::size_t p = first; p < last; ++p) {
+                if (parts == 1) {
+                    starts[p] = std::move(found[0][p]);
+                    continue;
+                }
+                std::size_t total = 0;
+                for (std::size_t part = 0; part < parts; ++part)
+                    total += found[part][p].size();
+                ReserveLarge(starts[p], total);
+                for (std::size_t part = 0; part < parts; ++part) {
+                    starts[p].insert(starts[p].end(), found[part][p].begin(), found[part][p].end());
+                    std::vector<Start>().swap(found[part][p]);
+                }
+            }
+            EnzymeCuts& result = results[g];
+            result.enzyme = enzymes_[patterns_[first].enzyme];
+            cutsOf(first, last, starts, n, circular, result.cuts);
+            if (!result.cuts.empty() && options.keepSites)
+                sitesOf(first, last, starts, n, circular, result.sites);
+            for (std::size_t p = first; p < last; ++p)
+                std::vector<Start>().swap(starts[p]);
+        }
+    };
+
+    if (parts == 1) {
+        scan(0);
+        if (!stopped())
+            cut();
+    } else {
+        std::vector<std::thread> threads;
+        for (std::size_t part = 1; part < parts; ++part)
+            threads.emplace_back(scan, part);
+        scan(0);
+        for (std::thread& t : threads)
+            t.join();
+        threads.clear();
+        if (!stopped()) {
+            for (std::size_t t = 1; t < parts; ++t)
+                threads.emplace_back(cut);
+            cut();
+            for (std::thread& t : threads)
+                t.join();
+        }
+    }
+    if (stopped())
+        return {};
+    std::vector<EnzymeCuts> out;
+    for (EnzymeCuts& r : results)
+        if (!r.cuts.empty())
+            out.push_back(std::move(r));
     return out;
 }
 

@@ -36,6 +36,9 @@ struct SearchOptions {
     bool keepSites = false;
     // Set from elsewhere to stop the search, which then gives nothing.
     const std::atomic<bool>* cancel = nullptr;
+    // Threads to share the search among; 0: as many as there are cores (up
+    // to 4) for letters of a million or more, else one.
+    std::size_t threads = 0;
 };
 
 // Searches letters for the sites of a set of enzymes. Letters are A, C, G and
