@@ -147,6 +147,14 @@ void SitesView::showEvent(QShowEvent* event)
         Search();
 }
 
+void SitesView::hideEvent(QHideEvent* event)
+{
+    QGroupBox::hideEvent(event);
+    // The gel goes with the part; it comes again with "Gel".
+    if (gel_)
+        gel_->hide();
+}
+
 void SitesView::LettersChanged()
 {
     stale_ = true;

@@ -170,6 +170,7 @@ private slots:
     {
         seq::SeqUnit e = Entry();
         QTemporaryDir folder;
+        GelWindow* shownGel = nullptr;
         Edit(e, [&] {
             SitesView* sites = OpenSites();
             QLineEdit* name = Tool<QLineEdit>("SitesName");
@@ -205,7 +206,10 @@ private slots:
             QVERIFY(p.open(QIODevice::ReadOnly) && p.read(4) == QByteArray("\x89PNG"));
             QVERIFY(s.open(QIODevice::ReadOnly) && s.readAll().contains("<svg"));
             QVERIFY(!gel->SavePicture(folder.filePath("no/such/folder/gel.png")));
+            shownGel = gel;
         });
+        // The gel goes with the edit window.
+        QVERIFY(shownGel && !shownGel->isVisible());
     }
 
     void orfsPart()
