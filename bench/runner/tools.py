@@ -145,4 +145,7 @@ PROGRAMS = {
     # The main window's find window, marks, sorting and clipboard, on
     # many.fasta; copy as FASTA of {copy_entries} marked entries.
     "bench_list": ["--runs", "{runs}", "--copy", "{copy_entries}", "{folder}/many.fasta"],
+    # The 623 sold enzymes on a 10 kb plasmid, all 1,065 and the ORFs on a
+    # 5 Mb genome, beside Biopython's Analysis on the same letters.
+    "bench_analysis": ["--runs", "{runs}"],
 }

@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "AnalysisCommands.h"
 #include "TerminalProgress.h"
 #include "seq/Convert.h"
 #include "seq/FileName.h"
@@ -28,6 +29,9 @@ const char kUsage[] =
     "       vantrel --convert FORMAT OUTPUT INPUT...\n"
     "       vantrel --convert FORMAT OUTPUT --reverse-complement INPUT...\n"
     "       vantrel --check FILE...\n"
+    "       vantrel --sites [--enzymes NAME,NAME,...|sold|all] FILE...\n"
+    "       vantrel --digest NAME[,NAME...] FILE...\n"
+    "       vantrel --orfs [--min-length N] [--table N] [--alternative-starts] [--nested] FILE...\n"
     "       vantrel --map OUT.svg|OUT.png [--linear|--circular] [--entry NAME] [--width PX] FILE\n"
     "       vantrel --help | --version\n";
 
@@ -38,6 +42,9 @@ const char kHelp[] =
     "       vantrel --convert FORMAT OUTPUT INPUT...\n"
     "       vantrel --convert FORMAT OUTPUT --reverse-complement INPUT...\n"
     "       vantrel --check FILE...\n"
+    "       vantrel --sites [--enzymes NAME,NAME,...|sold|all] FILE...\n"
+    "       vantrel --digest NAME[,NAME...] FILE...\n"
+    "       vantrel --orfs [--min-length N] [--table N] [--alternative-starts] [--nested] FILE...\n"
     "       vantrel --map OUT.svg|OUT.png [--linear|--circular] [--entry NAME] [--width PX] FILE\n"
     "\n"
     "Without options, starts the editor with each FILE added in order, as\n"
@@ -75,6 +82,25 @@ const char kHelp[] =
     "or reach past the letters, CDS whose translation differs from their\n"
     "/translation, ID or LOCUS lengths, SQ counts and BASE COUNT lines.\n"
     "\n"
+    "With --sites, prints for each entry every enzyme that cuts it, one\n"
+    "tab-separated line each: ENTRY, ENZYME, SITE, the number of cuts and the\n"
+    "cuts joined by commas, each the number of the first letter after the cut\n"
+    "on the upper strand. --enzymes names the enzymes (default: sold, the\n"
+    "enzymes a supplier sells; all: every enzyme of the table). An entry whose\n"
+    "ID line has \"; circular;\" or whose LOCUS line says circular is a circle.\n"
+    "\n"
+    "With --digest, prints the fragments the enzymes NAME,... cut each entry\n"
+    "into: ENTRY, start, end, length, the enzymes at the left end and at the\n"
+    "right end (empty at the end of a linear entry).\n"
+    "\n"
+    "With --orfs, prints the open reading frames of each entry in six frames:\n"
+    "ENTRY, location, frame (+1 to -3), length in amino acids and translation.\n"
+    "  --min-length N    the fewest letters, the stop included (default 75)\n"
+    "  --table N         the genetic code (default: the one the entry's CDS\n"
+    "                    features agree on, else 1)\n"
+    "  --alternative-starts  every start codon of the code, not ATG alone\n"
+    "  --nested          also the shorter ORFs that share a stop\n"
+    "\n"
     "  -h, --help        shows this help\n"
     "  -v, --version     shows the version\n"
     "\n"
@@ -82,7 +108,9 @@ const char kHelp[] =
     "could not be written (OUTPUT is then left as it was), or a location was\n"
     "left as written; 2 wrong usage.\n"
     "With --check: 0 nothing found; 1 something found or a FILE could not be\n"
-    "read; 2 wrong usage.\n";
+    "read; 2 wrong usage.\n"
+    "With --sites, --digest and --orfs: 0 done; 1 a FILE could not be read;\n"
+    "2 wrong usage (an unknown enzyme, a table that is no genetic code).\n";
 
 void writeErr(const std::string& text)
 {
@@ -189,6 +217,9 @@ int RunCommandLine(const std::vector<std::string>& args)
     parser.addOption(convert);
     parser.addOption(reverse);
     parser.addOption(check);
+    // Restriction sites, digests and ORFs (AnalysisCommands.cpp).
+    const AnalysisOptions analysis;
+    analysis.AddTo(parser);
 
     QStringList list;
     for (const std::string& a : args)
@@ -205,6 +236,11 @@ int RunCommandLine(const std::vector<std::string>& args)
     if (parser.isSet(version)) {
         std::fputs("Vantrel " VANTREL_VERSION "\n", stdout);
         return std::fflush(stdout) == 0 ? ExitOk : ExitFileError;
+    }
+    if (analysis.Asked(parser)) {
+        if (parser.isSet(convert) || parser.isSet(reverse) || parser.isSet(check))
+            return usageError("--sites, --digest and --orfs take no --convert or --check");
+        return RunAnalysis(parser, analysis, usageError);
     }
     if (parser.isSet(check)) {
         if (parser.isSet(convert) || parser.isSet(reverse))
