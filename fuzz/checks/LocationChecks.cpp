@@ -210,8 +210,9 @@ std::vector<RefEdit> chooseEdit(const RefLocation& l, Pos letters, Choices& c)
         if (kind != 6)
             return edits;
     }
-    // What the letters of the entry and the parts past them leave room for.
-    const Pos room = kMax - std::max(n, l.Highest());
+    // As many letters as the entry has room for: a part past them may have
+    // less.
+    const Pos room = kMax - n;
     const std::uint8_t size = c.Byte() % 8;
     const Pos added = std::min(room, size == 0 ? 0 : size < 6 ? 1 + c.Byte() % 16 : c.UpTo(room));
     edits.push_back({RefEdit::Kind::Insert, at, added, n});

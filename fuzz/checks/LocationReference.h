@@ -78,7 +78,8 @@ struct RefEffect {
 
 // `location` moved through `edit` on an entry that is circular or not.
 // On a linear entry a part with a letter past the entry's letters stays
-// where it is under the reverse complement.
+// where it is under the reverse complement, and under an insertion that
+// would move it past the largest position.
 RefLocation SlowMoveLocation(const RefLocation& location, const RefEdit& edit, bool circular, RefEffect& effect);
 
 }  // namespace fuzzcheck

@@ -2,12 +2,15 @@
 // letters out as a tape, and each part is asked which of its letters are
 // kept, where they went, and which new letters fell inside it.
 #include <algorithm>
+#include <limits>
 
 #include "LocationReference.h"
 
 namespace fuzzcheck {
 
 namespace {
+
+constexpr Pos kLast = std::numeric_limits<Pos>::max();
 
 // The letters after an edit, in order: runs of old letters (counted up or
 // down) and runs of new ones.
@@ -269,6 +272,16 @@ RefLocation SlowMoveLocation(const RefLocation& location, const RefEdit& edit, b
     for (const RefPart& p : location.parts) {
         if (reversing && p.Local() && (p.first > n || p.last > n)) {
             out.parts.push_back(p);  // no place on the other strand
+            continue;
+        }
+        if (edit.kind == RefEdit::Kind::Insert && p.Local() && std::max(p.first, p.last) > edit.at
+            && std::max(p.first, p.last) > kLast - edit.count) {
+            // Past the letters, and with no position that far for it to move
+            // to: it stays, though what is inserted inside it still counts.
+            RefEffect inside;
+            movePart(p, tape, false, inside);
+            effect.touched = effect.touched || inside.touched;
+            out.parts.push_back(p);
             continue;
         }
         if (auto moved = movePart(p, tape, reversing, effect))

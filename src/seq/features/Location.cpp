@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <limits>
 
 namespace seq::features {
 
@@ -17,6 +18,8 @@ bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
+
+constexpr Position kLastPosition = std::numeric_limits<Position>::max();
 
 // Deep enough for any real location; a deeper one is no location.
 constexpr int kMaxDepth = 64;
@@ -341,6 +344,9 @@ MapEffect MapLocation(Location& location, const Edit& edit)
             if ((part.kind == Part::Kind::Range || part.kind == Part::Kind::Within) && part.first <= p
                 && p < part.last)
                 effect.touched = true;
+            // A part past the letters with no position that far to move to stays.
+            if (std::max(part.first, part.last) > p && std::max(part.first, part.last) > kLastPosition - k)
+                continue;
             if (part.first > p)
                 part.first += k;
             if (part.last > p)

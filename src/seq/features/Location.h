@@ -114,7 +114,8 @@ struct MapEffect {
 // left without letters and a base or site whose letters are gone; reversal
 // takes x to n + 1 - x, swaps the ends of ranges and sites with their marks
 // turned round ('<' becomes '>'), flips strands and keeps the order of the
-// parts. Parts in other entries never move.
+// parts. Parts in other entries never move, nor a part past the letters
+// that an insertion would take past the largest position.
 MapEffect MapLocation(Location& location, const Edit& edit);
 
 }  // namespace seq::features
