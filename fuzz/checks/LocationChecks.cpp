@@ -145,6 +145,19 @@ std::string checkWritten(const f::Location& code, const std::string& what)
     return {};
 }
 
+// The lowest and the highest position of the parts in the entry.
+std::string checkEnds(const f::Location& code, const RefLocation& ref, const std::string& what)
+{
+    Pos low = 0;
+    for (const RefPart& p : ref.parts)
+        if (p.Local())
+            low = std::min(low == 0 ? kMax : low, std::min(p.first, p.last));
+    if (code.Lowest() != low || code.Highest() != ref.Highest())
+        return what + ": lowest " + std::to_string(code.Lowest()) + " and highest " + std::to_string(code.Highest())
+               + " instead of " + std::to_string(low) + " and " + std::to_string(ref.Highest());
+    return {};
+}
+
 // The entry's letters: most often just enough for the location; at times
 // more, many more, or (on a linear entry) fewer, so that parts lie past them.
 Pos chooseLetters(const RefLocation& l, bool circular, Choices& c)
@@ -241,7 +254,13 @@ std::string checkEdits(const f::Location& read, const RefLocation& ref, bool cir
             const std::string step = what + ", " + describe(e);
             const RefLocation before = asRef(code);
             const f::MapEffect effect = f::MapLocation(code, asEdit(e));
+            if (asEdit(e).LettersAfter() != lettersAfter(e))
+                return step + ": " + std::to_string(asEdit(e).LettersAfter()) + " letters after it";
             letters = lettersAfter(e);
+            // Whatever became of it, it writes a text that reads back to it.
+            std::string err = checkWritten(code, step);
+            if (!err.empty())
+                return err;
             if (!judged)
                 continue;
             RefEffect want;
@@ -253,7 +272,7 @@ std::string checkEdits(const f::Location& read, const RefLocation& ref, bool cir
                 return step + ": cut " + std::to_string(effect.cut) + " touched " + std::to_string(effect.touched)
                        + " instead of " + std::to_string(want.cut) + " " + std::to_string(want.touched)
                        + " for " + DescribeLocation(before);
-            std::string err = checkWritten(code, step);
+            err = checkEnds(code, slow, step);
             if (!err.empty())
                 return err;
         }
@@ -276,6 +295,8 @@ std::string CheckLocationText(std::string_view text, std::string_view choices)
         return what + ": read as " + DescribeLocation(asRef(read.location)) + " instead of "
                + DescribeLocation(*slow);
     std::string err = checkWritten(read.location, what);
+    if (err.empty())
+        err = checkEnds(read.location, *slow, what);
     if (!err.empty())
         return err;
     Choices c(choices, text);

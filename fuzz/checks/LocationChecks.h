@@ -15,10 +15,12 @@
 //    removal and an insertion at one place, reverse complements), every
 //    location after each edit is what the slow mover makes of the one before
 //    (its parts, their ends, marks and strands, and whether letters of it
-//    were cut or touched), and what it writes reads back to it;
+//    were cut or touched, its lowest and highest position), and what it
+//    writes reads back to it;
 //  - two reverse complements give back the location they began with.
 // On a linear entry a location with a range that runs backwards is moved
-// but not judged: such a range has no letters there.
+// and written, but not held to the slow mover: such a range has no letters
+// there.
 #pragma once
 
 #include <cstddef>
