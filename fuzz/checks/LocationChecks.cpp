@@ -94,6 +94,14 @@ f::Edit asEdit(const RefEdit& e)
     return f::Edit::Reversal(e.letters);
 }
 
+// The code's move of a location through an edit. The one place that tells
+// it the entry's topology, once MapLocation takes it.
+f::MapEffect mapThrough(f::Location& location, const RefEdit& e, bool circular)
+{
+    (void)circular;
+    return f::MapLocation(location, asEdit(e));
+}
+
 Pos lettersAfter(const RefEdit& e)
 {
     switch (e.kind) {
@@ -240,8 +248,8 @@ std::string checkEdits(const f::Location& read, const RefLocation& ref, bool cir
     // Two reverse complements give back what they began with.
     if (ref.Highest() <= letters) {
         f::Location twice = read;
-        f::MapLocation(twice, f::Edit::Reversal(letters));
-        f::MapLocation(twice, f::Edit::Reversal(letters));
+        mapThrough(twice, {RefEdit::Kind::Reverse, 0, 0, letters}, circular);
+        mapThrough(twice, {RefEdit::Kind::Reverse, 0, 0, letters}, circular);
         if (twice != read)
             return what + ": two reverse complements of " + std::to_string(letters) + " give "
                    + DescribeLocation(asRef(twice));
@@ -253,7 +261,7 @@ std::string checkEdits(const f::Location& read, const RefLocation& ref, bool cir
         for (const RefEdit& e : chooseEdit(slow, letters, c)) {
             const std::string step = what + ", " + describe(e);
             const RefLocation before = asRef(code);
-            const f::MapEffect effect = f::MapLocation(code, asEdit(e));
+            const f::MapEffect effect = mapThrough(code, e, circular);
             if (asEdit(e).LettersAfter() != lettersAfter(e))
                 return step + ": " + std::to_string(asEdit(e).LettersAfter()) + " letters after it";
             letters = lettersAfter(e);
