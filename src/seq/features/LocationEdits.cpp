@@ -1,6 +1,7 @@
 // A location moved through one edit of the letters, each kind of edit a
 // function of the part and its ends.
 #include <algorithm>
+#include <limits>
 
 #include "seq/features/Location.h"
 
@@ -36,6 +37,14 @@ bool insertInto(Part& part, Position p, Position k)
     const bool inside = part.Wraps() ? p >= part.first || p < part.last
                                      : (part.kind == Part::Kind::Range || part.kind == Part::Kind::Within)
                                            && part.first <= p && p < part.last;
+    // A part past the letters with no position that far to move to stays,
+    // rather than wrapping round to the first letters.
+    Position far = std::max(part.first, part.last);
+    for (const EndForm* form : {&part.firstForm, &part.lastForm})
+        for (Position x : form->positions)
+            far = std::max(far, x);
+    if (far > p && far > std::numeric_limits<Position>::max() - k)
+        return inside;
     shift(part.first, p, k);
     shift(part.last, p, k);
     shift(part.firstForm, p, k);
