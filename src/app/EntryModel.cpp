@@ -54,8 +54,11 @@ QVariant EntryModel::toolTip(const QModelIndex& index) const
     const auto i = static_cast<std::size_t>(index.row());
     if (!index.isValid() || i >= shown_ || i >= entries_.size())
         return {};
-    const std::size_t letters = entries_.View(i).Sequence.size();
+    const seq::EntryView entry = entries_.View(i);
+    const std::size_t letters = entry.Sequence.size();
     QString tip = letters == 1 ? QStringLiteral("1 letter") : QStringLiteral("%1 letters").arg(letters);
+    if (entry.CutShort)
+        tip += QStringLiteral(", cut short: the file ends inside this entry");
     const std::string_view source = entries_.Source(i);
     if (source.empty())
         tip += QStringLiteral(", not read from a file");

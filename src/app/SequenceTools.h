@@ -57,6 +57,9 @@ public:
 
     // Brings the readout up to date with the memo's caret and selection.
     void UpdateReadout();
+    // Whether the entry shown was cut short by the end of its file; the
+    // readout says so.
+    void SetCutShort(bool cutShort);
 
     // Adds commands of other windows to the memo's context menu, after the
     // tools' own.

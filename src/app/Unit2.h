@@ -106,7 +106,10 @@ private:
     std::string memo1Letters(std::int16_t mode) const;
     // The lines of Memo2 as bytes; a line shown as it was keeps its own.
     std::vector<std::string> memo2Lines(const std::vector<std::string>& shown) const;
+    // The letter rule, or for an entry that keeps every IUPAC letter
+    // (seq::KeepsIupacLetters, as opened) that set's.
     std::string cleanSequence(const std::string& text, std::int16_t mode) const;
+    seq::LetterSet letterSet() const { return index_.CountedSet(); }
     const std::string& tagSq() const;
     // The line that ends an entry's annotation: "SQ", or "ORIGIN" for a GenBank entry.
     const std::string& headerTag(const seq::SeqUnit& entry) const;
