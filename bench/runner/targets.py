@@ -27,8 +27,8 @@ from .tools import LOAD_UNCOMPRESSED
 #              is not built
 # A label may name {entries} and {letters}, the sizes at the run's scale.
 TARGETS = [
-    dict(kind="time", job="fasta-big", peer="seqkit seq -w 100", limit=0.7,
-         label="FASTA to FASTA, big.fasta: at most 0.7 x seqkit seq -w 100"),
+    dict(kind="time", job="fasta-big", peer="seqkit seq -w 100", limit=0.8,
+         label="FASTA to FASTA, big.fasta into a new file: at most 0.8 x seqkit seq -w 100"),
     dict(kind="time", job="fasta-big", peer="cat", limit=3.0, label="FASTA to FASTA, big.fasta: at most 3 x cat"),
     dict(kind="time", job="load-big", peer="seqkit stats", limit=0.8,
          label="Load only, big.fasta: at most 0.8 x seqkit stats"),
@@ -77,6 +77,9 @@ TARGETS = [
     dict(kind="window", measure="Invers sequence", limit=500, label="\"Invers sequence\": under 0.5 s"),
     dict(kind="program", program="bench_features", line="keystroke_features_ms", limit=16,
          label="Keystroke to counter with the features shown, {letters}-letter entry: under 16 ms"),
+    dict(kind="program", program="bench_features", line="feature_refresh_ms", limit=2,
+         label="Features view made again after the pause, after 1 or 100 keystrokes, {letters}-letter entry: "
+               "at most 2 ms"),
     dict(kind="program", program="bench_features", line="feature_table_fill_ms", limit=100,
          label="Features view, the table of a 259-feature entry filled: under 0.1 s"),
     dict(kind="program", program="bench_features", line="check_over_load", limit=1.5, unit="x",

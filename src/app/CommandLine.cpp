@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <utility>
 #include <string_view>
 
@@ -16,8 +17,8 @@
 #include "seq/Convert.h"
 #include "seq/FileName.h"
 #include "seq/Reader.h"
-#include "seq/features/AnnotationUpdate.h"
 #include "seq/features/FileCheck.h"
+#include "seq/features/ReverseEntry.h"
 
 namespace cli {
 
@@ -50,7 +51,9 @@ const char kHelp[] =
     "                      seq     (or 2) seq\n"
     "                      fasta   (or 3) FASTA\n"
     "                      source  (or 4) each entry in the layout of the file\n"
-    "                                     it came from\n"
+    "                                     it came from (an entry begun by\n"
+    "                                     LOCUS as GenBank)\n"
+    "                      genbank        every entry as a GenBank record\n"
     "  OUTPUT            the file to write, exactly as named (no extension is\n"
     "                    added); \"-\" writes to standard output; a name ending\n"
     "                    in .gz is written compressed with gzip\n"
@@ -58,7 +61,9 @@ const char kHelp[] =
     "                    as what it holds, and \"x.fasta.gz\" counts as FASTA\n"
     "  --reverse-complement\n"
     "                    writes every entry as its reverse complement, its\n"
-    "                    feature locations, lengths and counts moved to match\n"
+    "                    feature locations, lengths and counts moved to match;\n"
+    "                    a location that cannot be moved is left as written and\n"
+    "                    said as FILE: NAME: KEY LOCATION: left as written\n"
     "\n"
     "With --map, draws the map of the first entry of FILE (or of the one\n"
     "named by --entry) into OUT, SVG or PNG by its name, offscreen: circular\n"
@@ -74,7 +79,8 @@ const char kHelp[] =
     "  -v, --version     shows the version\n"
     "\n"
     "Exit status: 0 done; 1 an INPUT could not be read completely or OUTPUT\n"
-    "could not be written (OUTPUT is then left as it was); 2 wrong usage.\n"
+    "could not be written (OUTPUT is then left as it was), or a location was\n"
+    "left as written; 2 wrong usage.\n"
     "With --check: 0 nothing found; 1 something found or a FILE could not be\n"
     "read; 2 wrong usage.\n";
 
@@ -161,7 +167,7 @@ std::optional<seq::SaveChoice> ChoiceForFormat(const std::string& format)
     } kFormats[] = {
         {"embl", SaveChoice::Embl},     {"1", SaveChoice::Embl},  {"seq", SaveChoice::Seq},
         {"2", SaveChoice::Seq},         {"fasta", SaveChoice::Fasta}, {"3", SaveChoice::Fasta},
-        {"source", SaveChoice::Source}, {"4", SaveChoice::Source},
+        {"source", SaveChoice::Source}, {"4", SaveChoice::Source}, {"genbank", SaveChoice::GenBank},
     };
     for (const auto& f : kFormats)
         if (format == f.name)
@@ -216,7 +222,7 @@ int RunCommandLine(const std::vector<std::string>& args)
     const std::string format = argBytes(formats.front());
     const std::optional<seq::SaveChoice> choice = ChoiceForFormat(format);
     if (!choice)
-        return usageError("unknown FORMAT '" + format + "': use embl, seq, fasta, source or 1 to 4");
+        return usageError("unknown FORMAT '" + format + "': use embl, seq, fasta, source, genbank or 1 to 4");
     const QStringList positional = parser.positionalArguments();
     if (positional.size() < 2)
         return usageError(positional.isEmpty() ? "--convert needs OUTPUT and at least one INPUT"
@@ -227,6 +233,22 @@ int RunCommandLine(const std::vector<std::string>& args)
     // A progress line on a terminal, never amid entries written to the same terminal.
     const std::string output = argBytes(positional.front());
     TerminalProgress line(output == seq::kStandardOutput && ::isatty(STDOUT_FILENO) == 1 ? -1 : STDERR_FILENO);
+    // The locations the reverse complement leaves as written, said once the
+    // output is written: in the input's name, or the output's when there
+    // are several inputs.
+    std::mutex leftMutex;
+    std::vector<std::string> left;
+    const std::string& holder = inputs.size() == 1 ? inputs.front() : output;
+    const seq::ConvertTransform reversing = [&](const seq::EntryView& entry) {
+        std::vector<std::string> kept;
+        seq::SeqUnit made = seq::features::ReverseComplementEntry(entry, &kept);
+        if (!kept.empty()) {
+            const std::lock_guard<std::mutex> lock(leftMutex);
+            for (const std::string& feature : kept)
+                left.push_back(holder + ": " + std::string(shownName(entry.Name)) + ": " + feature + ": left as written\n");
+        }
+        return made;
+    };
     const bool done = seq::Convert(
         *choice, output, inputs,
         [&line](const std::string& message) {
@@ -234,9 +256,11 @@ int RunCommandLine(const std::vector<std::string>& args)
             writeErr(message + "\n");
         },
         [&line](const std::string& what, std::uint64_t done, std::uint64_t total) { line.Step(what, done, total); },
-        parser.isSet(reverse) ? seq::ConvertTransform(seq::features::ReverseComplementEntry) : seq::ConvertTransform());
+        parser.isSet(reverse) ? reversing : seq::ConvertTransform());
     line.End();
-    return done ? ExitOk : ExitFileError;
+    for (const std::string& message : left)
+        writeErr(message);
+    return done && left.empty() ? ExitOk : ExitFileError;
 }
 
 }  // namespace cli

@@ -130,7 +130,7 @@ void MapWindow::Refresh()
     const std::optional<AnnotationSource> source = source_ ? source_() : std::nullopt;
     MapInput input;
     if (source)
-        input = MapInputOf(source->Before(), index_.Letters(), source->edits);
+        input = MapInputOf(source->Before(), index_.Letters(), source->Edits());
     setWindowTitle(QString::fromUtf8(input.name.data(), static_cast<qsizetype>(input.name.size())) +
                    QStringLiteral(" - Map"));
     if (!shapeSet_) {

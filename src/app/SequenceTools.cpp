@@ -207,12 +207,12 @@ void SequenceTools::addFeaturesCommand(QMenu& menu)
 void SequenceTools::SetAnnotationSource(FeaturesView::Source source)
 {
     features_->SetSource(std::move(source));
-    features_->SourceChanged();
+    features_->AnnotationChanged();
 }
 
 void SequenceTools::AnnotationEdited()
 {
-    features_->SourceChanged();
+    features_->AnnotationChanged();
 }
 
 void SequenceTools::ShowFeatures()

@@ -44,8 +44,8 @@ TForm2::TForm2(QWidget* parent) : forms::TForm(parent), prepared_(this)
     LettersPerLine = 60;
     index_.Watch(Memo1->document());
     connect(&index_, &LetterIndex::Edited, this, &TForm2::memo1Edited);
-    tools_ = std::make_unique<SequenceTools>(this, Memo1, index_);
-    Tools = tools_.get();
+    // The window owns its tools window, as its Qt child.
+    Tools = new SequenceTools(this, Memo1, index_);
     connect(Tools, &SequenceTools::CaretPlaced, this, [this] { UpdateCounter(); });
     Tools->SetAnnotationSource([this] { return AnnotationNow(); });
     connect(Memo2, &QPlainTextEdit::textChanged, Tools, &SequenceTools::AnnotationEdited);
@@ -55,6 +55,12 @@ TForm2::TForm2(QWidget* parent) : forms::TForm(parent), prepared_(this)
 
 TForm2::~TForm2()
 {
+    // The tools window goes with the window's children, after the index it
+    // reads: it is hidden and unhooked first, so that nothing of it reads
+    // the index again.
+    Tools->hide();
+    Tools->disconnect(this);
+    disconnect(Tools);
     index_.Clear();
 }
 
@@ -210,6 +216,8 @@ bool TForm2::EditEntry(seq::SeqUnit* entry)
             info.append(forms::FromBytes(line));
         Memo2->SetLines(info);
         Edit1->setText(forms::FromBytes(entry->Name));
+        // A new entry: the features view starts afresh.
+        Tools->AnnotationEdited();
         Memo1->setFocus();
     }
     ShowModal();
@@ -257,26 +265,20 @@ void TForm2::Button1Click(QObject*)
         Close();
         return;
     }
-    std::string name = forms::ToBytesKeeping(Edit1->text(), entry->Name);
+    AnnotationSource source = annotationOf(*entry);
     std::string letters = memo1Letters(0);
-    // A GenBank entry's annotation ends with its ORIGIN line, any other's
-    // with its SQ line.
-    std::vector<std::string> info = seq::KeptInfo(memo2Lines(entry->Info), headerTag(*entry));
     // Letters that moved under the annotation: the user chooses whether it
     // follows them before anything is stored.
-    if (std::optional<AnnotationSource> source = AnnotationNow();
-        source && AnnotationFollowsLetters(*entry) && !source->edits.empty()) {
-        source->annotation.Name = name;
-        source->annotation.Info = info;
+    if (openedLetters_ && AnnotationFollowsLetters(*entry) && !source.Edits().empty()) {
         seq::features::AnnotationUpdate update =
-            seq::features::UpdateAnnotation(source->Before(), letters, source->edits);
+            seq::features::UpdateAnnotation(source.Before(), letters, source.Edits());
         if (update.changed) {
             switch (AskAnnotationUpdate(this, update)) {
             case AnnotationAnswer::Cancel: return;
             case AnnotationAnswer::Keep: break;
             case AnnotationAnswer::Update:
-                name = std::move(update.name);
-                info = std::move(update.info);
+                source.annotation.Name = std::move(update.name);
+                source.annotation.Info = std::move(update.info);
                 break;
             }
         }
@@ -286,31 +288,38 @@ void TForm2::Button1Click(QObject*)
     if (letterSet() == seq::LetterSet::Iupac) {
         seq::EntryView saved;
         saved.Type = entry->Type;
-        saved.Name = name;
-        saved.Info = seq::InfoLines(info);
+        saved.Name = source.annotation.Name;
+        saved.Info = seq::InfoLines(source.annotation.Info);
         if (!seq::KeepsIupacLetters(saved))
             letters = seq::CleanSequence(letters, 0);
     }
-    entry->Name = std::move(name);
+    entry->Name = std::move(source.annotation.Name);
     entry->Sequence = std::move(letters);
-    entry->Info = std::move(info);
+    entry->Info = std::move(source.annotation.Info);
     Saved = true;
     Close();
+}
+
+AnnotationSource TForm2::annotationOf(const seq::SeqUnit& entry) const
+{
+    AnnotationSource source;
+    source.annotation.Name = forms::ToBytesKeeping(Edit1->text(), entry.Name);
+    source.annotation.Type = entry.Type;
+    source.annotation.FileFormat = entry.FileFormat;
+    // A GenBank entry's annotation ends with its ORIGIN line, any other's
+    // with its SQ line.
+    source.annotation.Info = seq::KeptInfo(memo2Lines(entry.Info), headerTag(entry));
+    if (openedLetters_)
+        source.openedLetters = *openedLetters_;
+    source.edits = &index_.Edits();
+    return source;
 }
 
 std::optional<AnnotationSource> TForm2::AnnotationNow() const
 {
     if (!EditedEntry || !openedLetters_)
         return std::nullopt;
-    const seq::SeqUnit& entry = *EditedEntry;
-    AnnotationSource source;
-    source.annotation.Name = forms::ToBytesKeeping(Edit1->text(), entry.Name);
-    source.annotation.Type = entry.Type;
-    source.annotation.FileFormat = entry.FileFormat;
-    source.annotation.Info = seq::KeptInfo(memo2Lines(entry.Info), headerTag(entry));
-    source.openedLetters = *openedLetters_;
-    source.edits = FeatureEdits(LetterEdits());
-    return source;
+    return annotationOf(*EditedEntry);
 }
 
 void TForm2::Button2Click(QObject*)

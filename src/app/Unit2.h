@@ -51,7 +51,7 @@ public:
     std::int32_t LettersPerLine = 60;
     // The number of sequence letters on each line of Memo1, one entry per
     // line: the letter index's figures.
-    LineCountList LineCounts{index_};
+    std::vector<std::int32_t> LineCounts() const { return index_.LineCounts(); }
 
     bool Reversed = false;
     bool Saved = false;
@@ -63,7 +63,7 @@ public:
 
     // The changes of the letters since EditEntry opened the window, in the
     // counter's numbering, as they were made.
-    const std::vector<LetterEdit>& LetterEdits() const { return index_.Edits(); }
+    const std::vector<seq::features::Edit>& LetterEdits() const { return index_.Edits(); }
     // The identifier and annotation lines as they stand in the window, with
     // the letters it opened with and the edits since: what "Update
     // annotation" and the features view move. None while no entry is open.
@@ -113,6 +113,9 @@ private:
     const std::string& tagSq() const;
     // The line that ends an entry's annotation: "SQ", or "ORIGIN" for a GenBank entry.
     const std::string& headerTag(const seq::SeqUnit& entry) const;
+    // The identifier and annotation lines of `entry` as they stand in the
+    // window, with the letters it opened with (if any) and the edits since.
+    AnnotationSource annotationOf(const seq::SeqUnit& entry) const;
 
     // The letters ShowSequence laid out, while Memo1 still shows just them.
     std::optional<std::string> shownLetters_;
@@ -125,8 +128,7 @@ private:
     // The letters on each line of Memo1, kept on the document it shows; the
     // counter and the sequence tools read them.
     LetterIndex index_;
-    // Go before the index they read.
-    std::unique_ptr<SequenceTools> tools_;
+    // Goes before the index it reads.
     std::unique_ptr<MapWindow> map_;
     void createMap();  // Unit2Map.cpp
 };

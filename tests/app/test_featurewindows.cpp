@@ -159,6 +159,7 @@ private slots:
     void featuresOpen_data();
     void featuresOpen();
     void featureRows();
+    void leftAsWrittenInTheQuestion();
     void choosingRows();
     void cdsVerdictAndCopies();
     void keptCurrentWhileEditing();
@@ -267,6 +268,31 @@ void TestFeatureWindows::question()
     QCOMPARE(e.Sequence, shownLetters);
     QCOMPARE(e.Name, name);
     QCOMPARE(e.Info, info);
+}
+
+// A location the edits cannot move (the removal takes a letter its one-of()
+// names) is named under "Left as written" and stays as it was, while the
+// others move.
+void TestFeatureWindows::leftAsWrittenInTheQuestion()
+{
+    seq::SeqUnit e = Entry();
+    e.Info.insert(e.Info.begin() + 10, "FT   repeat_region   one-of(41,46)..55");
+    QString text;
+    const bool saved = Edit(e, [&] {
+        Run(QStringLiteral("S:49-60 D"));  // letters 46-55
+        apptest::ModalHook hook([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            text = box->informativeText();
+            QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("UpdateAnnotationButton")), Qt::LeftButton);
+        });
+        QTest::mouseClick(Form2->Button1, Qt::LeftButton);
+        QVERIFY(hook.waitRan());
+    });
+    QVERIFY(saved);
+    QVERIFY2(text.contains(QStringLiteral("Left as written:\n  repeat_region one-of(41,46)..55")), qPrintable(text));
+    QCOMPARE(e.Info[8], std::string("FT   misc_feature    41..45"));
+    QCOMPARE(e.Info[10], std::string("FT   repeat_region   one-of(41,46)..55"));
 }
 
 // The update starts from the identifier and the lines the user leaves in the
@@ -389,10 +415,11 @@ void TestFeatureWindows::featuresOpen()
 void TestFeatureWindows::featureRows()
 {
     seq::SeqUnit e = Entry(seq::Kind::Embl);
-    // A feature on the other strand, one across two parts and one whose
-    // location does not read.
+    // A feature on the other strand, one across two parts, one in an older
+    // form and one whose location does not read.
     e.Info.insert(e.Info.begin() + 10, {"FT   tRNA            complement(52..58)", "FT                   /product=\"tRNA-Gly\"",
-                                        "FT   exon            join(1..3,<7..9)", "FT   repeat_region   one-of(3,4)"});
+                                        "FT   exon            join(1..3,<7..9)", "FT   repeat_region   one-of(3,4)",
+                                        "FT   repeat_region   bond(3,4)"});
     Edit(e, [&] {
         OpenFeatures();
         const QStringList rows{"gene|11..28|+|18|tstA|",
@@ -400,11 +427,12 @@ void TestFeatureWindows::featureRows()
                                "misc_feature|41..50|+|10|ten G|",
                                "tRNA|complement(52..58)|-|7|tRNA-Gly|",
                                "exon|join(1..3,<7..9)|+|6||",
-                               "repeat_region|one-of(3,4)||||kept as written"};
+                               "repeat_region|one-of(3,4)|+|1||",
+                               "repeat_region|bond(3,4)||||kept as written"};
         QCOMPARE(Table()->model()->rowCount(), int(rows.size()));
         for (int i = 0; i < rows.size(); ++i)
             QCOMPARE(Row(i), rows[i]);
-        QCOMPARE(Tool<QLabel>("FeaturesStatus")->text(), QStringLiteral("6 features"));
+        QCOMPARE(Tool<QLabel>("FeaturesStatus")->text(), QStringLiteral("7 features"));
     });
 }
 
