@@ -238,11 +238,16 @@ bool MapWindow::SaveTo(const QString& path, QString* error)
 
 void MapWindow::saveMap()
 {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save map"), QString(),
-                                                      QStringLiteral("SVG picture (*.svg);;PNG picture (*.png)"), nullptr,
-                                                      QFileDialog::DontUseNativeDialog);
+    QString chosen;
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save map"), QString(),
+                                                QStringLiteral("SVG picture (*.svg);;PNG picture (*.png)"), &chosen,
+                                                QFileDialog::DontUseNativeDialog);
     if (path.isEmpty())
         return;
+    // A name typed without the picture's extension gets the chosen filter's.
+    if (!path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive) &&
+        !path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+        path += chosen.startsWith(QLatin1String("PNG")) ? QStringLiteral(".png") : QStringLiteral(".svg");
     QString error;
     if (!SaveTo(path, &error))
         forms::ShowMessage(QStringLiteral("Cannot save the map: ") + error);
