@@ -180,7 +180,7 @@ TEST(FeatureLines, LocationChecked)
         {"55..61", false, "", "past the last letter (60)"},
         {"0..5", false, "", "not a location"},
         {"50..10", false, "", "runs backwards"},
-        {"one-of(3,4)", false, "", "older form"},
+        {"one-of(3,4)", false, "one-of(3,4)", ""},
         {"50..10", true, "join(50..60,1..10)", ""},
         {"complement(50..>10)", true, "complement(join(50..60,1..>10))", ""},
         {"J00194.1:100..202", false, "J00194.1:100..202", ""},
@@ -193,8 +193,6 @@ TEST(FeatureLines, LocationChecked)
         else
             EXPECT_NE(check.problem.find(c.says), std::string::npos) << c.typed << ": " << check.problem;
     }
-    // An older form passes as it was written.
-    EXPECT_TRUE(CheckLocation("one-of(3,4)", 60, false, "one-of(3,4)").Ok());
 }
 
 TEST(FeatureLines, Topology)
