@@ -72,6 +72,7 @@ RefLocation asRef(const f::Location& l)
         case f::Part::Kind::Range: r.kind = RefPart::Kind::Range; break;
         case f::Part::Kind::Between: r.kind = RefPart::Kind::Site; break;
         case f::Part::Kind::Within: r.kind = RefPart::Kind::Within; break;
+        case f::Part::Kind::Gap: continue;  // a gap holds no letters of the entry
         }
         r.first = p.first;
         r.last = p.last;
