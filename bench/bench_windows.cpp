@@ -1,9 +1,9 @@
 // The main window's grid, offscreen, timed inside the process: the entries of
 // a file are read aside once, then join the list through the grid's model as
 // "Add file" has them join it, and the grid is scrolled to its end (painted);
-// then every entry is deleted and the delete undone, which shows them all
-// again, several times. Prints the first time and the median and worst of
-// the undos.
+// then RefreshGrid and the scroll again, several times, and as many times
+// every entry deleted and the delete undone, which shows them all again.
+// Prints the first time and the median and worst of each of the rest.
 // With --rss the file is added as the editor adds the files named on its
 // command line, the grid shown, and the process's resident memory then and
 // at its peak printed instead.
@@ -105,24 +105,34 @@ int main(int argc, char** argv)
     Form1->EntryRows->Append(std::move(read));
     times.push_back(shown());
     for (int r = 1; r < runs; ++r) {
+        timer.restart();
+        Form1->RefreshGrid();
+        times.push_back(shown());
+    }
+    // Delete, All undone: every row comes back.
+    std::vector<double> undos;
+    for (int r = 1; r < runs; ++r) {
         Form1->EntryRows->RemoveAll();
         QApplication::processEvents();
         timer.restart();
         Form1->EntryRows->Restore();
-        times.push_back(shown());
+        undos.push_back(shown());
     }
     const auto* bar = Form1->StringGrid1->verticalScrollBar();
     const bool atEnd = bar->value() == bar->maximum() && bar->maximum() > 0;
     std::printf("entries %zu rows %d\n", Form1->Entries.size(), Form1->StringGrid1->RowCount());
     std::printf("load_ms %.1f\n", loadMs);
     // The first showing after the entries were read is the one a user waits
-    // for after "Add file"; the later ones show them again after an undone
-    // Delete All.
+    // for after "Add file"; the later ones are RefreshGrid again (the cursor
+    // rule of a rebuild: the rows are the model's already).
     std::printf("grid_first_ms %.1f scrolled_to_end %s\n", times.front(), atEnd ? "yes" : "no");
     std::vector<double> later(times.begin() + 1, times.end());
     if (!later.empty())
         std::printf("grid_again_ms median %.1f max %.1f runs %zu\n", Median(later),
                     *std::max_element(later.begin(), later.end()), later.size());
+    if (!undos.empty())
+        std::printf("grid_undo_delete_all_ms median %.1f max %.1f runs %zu\n", Median(undos),
+                    *std::max_element(undos.begin(), undos.end()), undos.size());
     std::fflush(stdout);
     // The windows and the million entries are left to the end of the process.
     std::_Exit(0);

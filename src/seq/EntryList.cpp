@@ -248,6 +248,15 @@ void EntryList::removeKept(std::vector<std::size_t> at)
     ForgetRemoved();
     if (at.empty())
         return;
+    if (at.size() == rows_.size()) {
+        // Every entry: the rows themselves are kept.
+        removed_.rows = std::move(rows_);
+        removed_.marks = std::move(marks_);
+        removed_.at = std::move(at);
+        rows_ = {};
+        marks_ = {};
+        return;
+    }
     Removed removed;
     removed.rows.reserve(at.size());
     removed.marks.reserve(at.size());
@@ -315,12 +324,21 @@ void EntryList::Restore()
     if (k == 0)
         return;
     const std::size_t n = rows_.size();
-    std::vector<Slot> rows(n + k);
-    std::vector<MarkValue> marks(n + k);
-    for (std::size_t t = 0, j = 0, r = 0; t < n + k; ++t) {
-        const bool back = r < k && (removed_.at[r] <= t || j == n);
-        rows[t] = back ? removed_.rows[r] : rows_[j];
-        marks[t] = back ? removed_.marks[r] : marks_[j];
+    if (n == 0) {
+        // All of them, into an empty list: the rows kept are the list.
+        rows_ = std::move(removed_.rows);
+        marks_ = std::move(removed_.marks);
+        removed_ = Removed();
+        return;
+    }
+    std::vector<Slot> rows;
+    std::vector<MarkValue> marks;
+    rows.reserve(n + k);
+    marks.reserve(n + k);
+    for (std::size_t j = 0, r = 0; rows.size() < n + k;) {
+        const bool back = r < k && (removed_.at[r] <= rows.size() || j == n);
+        rows.push_back(back ? removed_.rows[r] : rows_[j]);
+        marks.push_back(back ? removed_.marks[r] : marks_[j]);
         if (back)
             ++r;
         else
