@@ -156,10 +156,11 @@ void TForm1::RefreshGrid()
     // The rows are the model's, told to the grid as the list changes, and
     // their cells are read from the list as they are painted. What is left
     // of a rebuild is where it leaves the cursor: a grid cut to the header
-    // and one row moves a cursor below row 1 up to it (raising select-cell
-    // there, where it toggles nothing: row 1 is then the last row) and
-    // shrinks a range to it. The model's EntriesChanged comes here after
-    // every change of the list.
+    // and one row moves a cursor below row 1 up to it, keeping its column,
+    // and shrinks a range to it. The select-cell that move raises comes
+    // when row 1 is the last row, where it toggles nothing, so none is
+    // raised here. The model's EntriesChanged comes here after every change
+    // of the list.
     StringGrid1->MoveTo(StringGrid1->Col(), 1);
 }
 
