@@ -7,6 +7,9 @@
 // for one. A store lives while the list holds an entry that came from it,
 // edited or not, so a view of an entry stays valid until that entry leaves
 // the list (or, for a record, until the record is changed).
+//
+// EntryList.cpp holds the entries and their removal, EntryListOrder.cpp the
+// sorts and finding.
 #pragma once
 
 #include <cstddef>
