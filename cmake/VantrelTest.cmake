@@ -4,6 +4,7 @@
 # LAYER_NAME and registers it with CTest. The layer decides what it links and
 # how it runs:
 #   io, seq  GoogleTest over vantrel_io or seqcore, with coretest_support (no Qt)
+#   map      GoogleTest over the map's layout (seqmap), no Qt
 #   forms    GoogleTest with a QApplication, offscreen
 #   app      Qt Test on the real windows with apptest_support, offscreen; one
 #            CTest test per file
@@ -29,6 +30,8 @@ function(vantrel_add_test name layer)
     target_link_libraries(${target} PRIVATE vantrel_io coretest_support GTest::gtest GTest::gtest_main)
   elseif(layer STREQUAL "seq")
     target_link_libraries(${target} PRIVATE seqcore coretest_support GTest::gtest GTest::gtest_main)
+  elseif(layer STREQUAL "map")
+    target_link_libraries(${target} PRIVATE seqmap coretest_support GTest::gtest GTest::gtest_main)
   elseif(layer STREQUAL "forms")
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
     target_link_libraries(${target} PRIVATE forms gtest_qt_main Qt6::Test)

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "io/Gzip.h"
 #include "seq/GenBankRecord.h"
+#include "seq/LetterSet.h"
 #include "seq/Letters.h"
+#include "seq/features/AnnotationUpdate.h"
 #include "seq/formats/GenBankToEmbl.h"
 
 namespace fuzzcheck {
@@ -53,7 +56,7 @@ bool sameInfo(const seq::InfoLines& a, const seq::InfoLines& b)
 bool same(const seq::EntryView& a, const seq::EntryView& b)
 {
     return a.Name == b.Name && a.Type == b.Type && a.FileFormat == b.FileFormat && sameInfo(a.Info, b.Info) &&
-           a.Sequence == b.Sequence;
+           a.Sequence == b.Sequence && a.CutShort == b.CutShort;
 }
 
 std::string compareLists(const std::vector<seq::EntryView>& got, const std::vector<seq::EntryView>& want,
@@ -125,7 +128,14 @@ std::string checkWriter(const seq::EntryView& e, const seq::SeqUnit& record, seq
     if (!err.empty())
         return err;
     // What was read back writes the same bytes again; a translated GenBank
-    // entry's ID line comes back as any EMBL-style entry's.
+    // entry's ID line comes back as any EMBL-style entry's. Letters of the
+    // IUPAC set written where the reader keeps the letter rule (seq, FASTA)
+    // come back fewer, and so do the bytes.
+    if (want.Sequence.size() != e.Sequence.size()) {
+        expected.push_back(std::move(want));
+        layouts.push_back(layout);
+        return {};
+    }
     std::string again = bytes;
     if (layout == seq::Layout::Embl && e.Type == seq::Kind::GenBank)
         again = "ID  " + std::string(back.View(0).Name) + bytes.substr(bytes.find("\r\n"));
@@ -296,11 +306,14 @@ seq::ReadStatus SlowRead(std::string_view text, seq::FileFormat code, std::vecto
     };
     seq::LeftOut counted;
     bool entryCounted = false;
+    // The letter set of the entry being read, from its whole header once its
+    // letters begin.
+    seq::LetterSet set = seq::LetterSet::Plain;
     auto addLetters = [&](std::string_view line) {
-        letters += seq::CleanSequence(line, 0);
+        letters += seq::CleanSequence(line, 0, set);
         for (char ch : line) {
             const auto c = static_cast<unsigned char>(ch);
-            if (c <= 32 || (c >= '0' && c <= '9') || seq::IsSequenceLetter(c))
+            if (c <= 32 || (c >= '0' && c <= '9') || seq::IsSequenceLetter(c, set))
                 continue;
             ++counted.counts[c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c];
             ++counted.total;
@@ -334,6 +347,7 @@ seq::ReadStatus SlowRead(std::string_view text, seq::FileFormat code, std::vecto
                     e.Info.emplace_back(tags.Sq);
                 letters.clear();
                 entryCounted = false;
+                set = seq::LetterSet::Plain;
                 entries.push_back(std::move(e));
                 mode = fasta ? Sq : Info;
             } else if (mode == Info && kind == 3) {
@@ -341,13 +355,17 @@ seq::ReadStatus SlowRead(std::string_view text, seq::FileFormat code, std::vecto
                     mode = Id;  // no ORIGIN: no letters
                 } else {
                     entries.back().Info.emplace_back(line);
-                    if (begins(line, tags.Origin))
+                    if (begins(line, tags.Origin)) {
                         mode = Sq;
+                        set = seq::LettersOf(entries.back());
+                    }
                 }
             } else if (mode == Info) {
                 entries.back().Info.emplace_back(line);
-                if (begins(line, tags.Sq))
+                if (begins(line, tags.Sq)) {
                     mode = Sq;
+                    set = seq::LettersOf(entries.back());
+                }
             } else if (kind == 1 || kind == 3) {
                 if (begins(line, tags.End)) {
                     entries.back().Sequence = letters;
@@ -368,11 +386,19 @@ seq::ReadStatus SlowRead(std::string_view text, seq::FileFormat code, std::vecto
             }
         }
     }
+    // An entry cut short by the end keeps the letters read when it is a
+    // GenBank record or kept in the IUPAC set.
+    const bool unfinished = (kind == 1 || kind == 3) && mode != Id;
+    if (unfinished) {
+        entries.back().CutShort = true;
+        if (mode == Sq && (kind == 3 || set == seq::LetterSet::Iupac))
+            entries.back().Sequence = letters;
+    }
     for (seq::SeqUnit& e : entries)
         out.push_back(std::move(e));
     if (leftOut)
         *leftOut = counted;
-    return (kind == 1 || kind == 3) && mode != Id ? seq::ReadStatus::Unfinished : seq::ReadStatus::Complete;
+    return unfinished ? seq::ReadStatus::Unfinished : seq::ReadStatus::Complete;
 }
 
 std::string Describe(const seq::EntryView& e)
@@ -381,10 +407,31 @@ std::string Describe(const seq::EntryView& e)
                     " FileFormat " + std::to_string(static_cast<int>(e.FileFormat)) + " Info [";
     for (std::string_view line : e.Info)
         s.append("\"").append(line).append("\" ");
-    return s.append("] Sequence ").append(e.Sequence).append("}");
+    s.append("] Sequence ").append(e.Sequence);
+    return s.append(e.CutShort ? " CutShort}" : "}");
 }
 
-seq::SeqUnit ExpectedReadBack(const seq::EntryView& e, seq::Layout layout)
+namespace {
+seq::SeqUnit expectedReadBack(const seq::EntryView& e, seq::Layout layout);
+}  // namespace
+
+seq::SeqUnit ExpectedReadBack(const seq::EntryView& read, seq::Layout layout)
+{
+    // An entry cut short is written with its lengths from its letters; what
+    // reads back whole keeps the letters its own header allows.
+    std::optional<seq::SeqUnit> whole;
+    if (read.CutShort && (read.Type == seq::Kind::GenBank || seq::KeepsIupacLetters(read)))
+        whole = seq::features::WithLengthsFromLetters(read);
+    const seq::EntryView e = whole ? seq::EntryView(*whole) : read;
+    seq::SeqUnit want = expectedReadBack(e, layout);
+    want.CutShort = false;
+    if (seq::LettersOf(want) == seq::LetterSet::Plain)
+        want.Sequence = seq::CleanSequence(want.Sequence, 0);
+    return want;
+}
+
+namespace {
+seq::SeqUnit expectedReadBack(const seq::EntryView& e, seq::Layout layout)
 {
     const seq::Tags tags;
     seq::SeqUnit want;
@@ -453,15 +500,18 @@ seq::SeqUnit ExpectedReadBack(const seq::EntryView& e, seq::Layout layout)
     }
     return want;
 }
+}  // namespace
 
 std::string CheckReadEntries(const seq::EntryList& entries, seq::FileFormat code)
 {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const seq::EntryView e = entries.View(i);
         const std::string where = "entry " + std::to_string(i) + " " + Describe(e) + ": ";
+        const seq::LetterSet set = seq::LettersOf(e);
         for (char c : e.Sequence) {
-            if (c != 'A' && c != 'C' && c != 'G' && c != 'T' && c != 'N')
-                return where + "a letter other than A C G T N";
+            if (!seq::IsSequenceLetter(static_cast<unsigned char>(c), set) || (c >= 'a' && c <= 'z'))
+                return where + (set == seq::LetterSet::Plain ? "a letter other than A C G T N"
+                                                             : "a letter other than the IUPAC letters, upper-cased");
         }
         if (e.Type != seq::Kind::Embl && e.Type != seq::Kind::Fasta && e.Type != seq::Kind::GenBank)
             return where + "a kind other than 1, 2 and 3";

@@ -27,6 +27,7 @@ const char kUsage[] =
     "       vantrel --convert FORMAT OUTPUT INPUT...\n"
     "       vantrel --convert FORMAT OUTPUT --reverse-complement INPUT...\n"
     "       vantrel --check FILE...\n"
+    "       vantrel --map OUT.svg|OUT.png [--linear|--circular] [--entry NAME] [--width PX] FILE\n"
     "       vantrel --help | --version\n";
 
 const char kHelp[] =
@@ -36,6 +37,7 @@ const char kHelp[] =
     "       vantrel --convert FORMAT OUTPUT INPUT...\n"
     "       vantrel --convert FORMAT OUTPUT --reverse-complement INPUT...\n"
     "       vantrel --check FILE...\n"
+    "       vantrel --map OUT.svg|OUT.png [--linear|--circular] [--entry NAME] [--width PX] FILE\n"
     "\n"
     "Without options, starts the editor with each FILE added in order, as\n"
     "\"Add file\" adds it.\n"
@@ -57,6 +59,11 @@ const char kHelp[] =
     "  --reverse-complement\n"
     "                    writes every entry as its reverse complement, its\n"
     "                    feature locations, lengths and counts moved to match\n"
+    "\n"
+    "With --map, draws the map of the first entry of FILE (or of the one\n"
+    "named by --entry) into OUT, SVG or PNG by its name, offscreen: circular\n"
+    "for a circular entry, linear otherwise, unless --linear or --circular\n"
+    "says; --width gives its width in pixels (1000 unless given).\n"
     "\n"
     "With --check, reads each FILE and reports what disagrees with the letters,\n"
     "one line each, as FILE: NAME: finding: feature locations that do not read\n"

@@ -73,12 +73,14 @@ QVariant EntryModel::toolTip(std::size_t i) const
 {
     if (i >= entries_.size())
         return {};
-    const seq::EntryView e = entries_.View(i);
-    const std::size_t letters = e.Sequence.size();
-    QString tip = forms::FromBytes(seq::KindName(e.Type));
+    const seq::EntryView entry = entries_.View(i);
+    const std::size_t letters = entry.Sequence.size();
+    QString tip = forms::FromBytes(seq::KindName(entry.Type));
     if (!tip.isEmpty())
         tip += QStringLiteral(", ");
     tip += letters == 1 ? QStringLiteral("1 letter") : QStringLiteral("%1 letters").arg(letters);
+    if (entry.CutShort)
+        tip += QStringLiteral(", cut short: the file ends inside this entry");
     const std::string_view source = entries_.Source(i);
     if (source.empty())
         tip += QStringLiteral(", not read from a file");

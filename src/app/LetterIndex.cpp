@@ -40,37 +40,47 @@ namespace {
 
 const std::vector<std::int32_t> kNoLines;
 
-// Per character below 128: the upper-case letter it is, or 0.
+// Per character below 128: the upper-case letter it is in a letter set, or 0.
 struct UpperLetters {
     std::array<char, 128> of{};
-    UpperLetters()
+    explicit UpperLetters(seq::LetterSet set)
     {
-        for (char c : {'A', 'C', 'G', 'T', 'N'}) {
-            of[static_cast<unsigned char>(c)] = c;
-            of[static_cast<unsigned char>(c - 'A' + 'a')] = c;
-        }
+        for (unsigned c = 0; c < 128; ++c)
+            if (seq::IsSequenceLetter(static_cast<unsigned char>(c), set))
+                of[c] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
     }
 };
-const UpperLetters kUpper;
+const UpperLetters kUpperPlain(seq::LetterSet::Plain);
+const UpperLetters kUpperIupac(seq::LetterSet::Iupac);
 
 // Appends the letters of `text` to `out`, upper-cased.
-void appendLetters(std::string& out, QStringView text)
+void appendLetters(std::string& out, QStringView text, seq::LetterSet set)
 {
+    const UpperLetters& upper = set == seq::LetterSet::Iupac ? kUpperIupac : kUpperPlain;
     std::size_t k = out.size();
     out.resize(k + static_cast<std::size_t>(text.size()) + 1);
     for (QChar ch : text) {
         const char16_t c = ch.unicode();
-        const char u = c < 0x80 ? kUpper.of[c] : 0;
+        const char u = c < 0x80 ? upper.of[c] : 0;
         out[k] = u;
         k += u != 0;
     }
     out.resize(k);
 }
 
-seq::BaseCounts countLine(QStringView text)
+// The letters of a line by base. In the IUPAC set the letters beyond A, C,
+// G, T and N count with N: letters, but no known base.
+seq::BaseCounts countLine(QStringView text, seq::LetterSet set)
 {
-    return seq::CountBases(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                               static_cast<std::size_t>(text.size())));
+    seq::BaseCounts counts = seq::CountBases(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                                                 static_cast<std::size_t>(text.size())));
+    if (set == seq::LetterSet::Iupac) {
+        for (QChar ch : text) {
+            const char16_t c = ch.unicode();
+            counts.n += c < 0x80 && kUpperIupac.of[c] != 0 && kUpperPlain.of[c] == 0;
+        }
+    }
+    return counts;
 }
 
 // The lines a change of the document touched: the block `first` (numbered
@@ -118,6 +128,11 @@ LineCountList::const_iterator LineCountList::begin() const
 }
 
 LetterIndex::LetterIndex(QObject* parent) : QObject(parent) {}
+
+bool LetterIndex::IsLetter(char16_t c) const
+{
+    return c < 0x80 && seq::IsSequenceLetter(static_cast<unsigned char>(c), letterSet_);
+}
 
 LetterIndex::~LetterIndex() = default;
 
@@ -217,13 +232,13 @@ void LetterIndex::recountAll()
     }
     for (QTextBlock block = document_->firstBlock(); block.isValid(); block = block.next()) {
         const QString text = block.text();
-        const seq::BaseCounts counts = countLine(text);
+        const seq::BaseCounts counts = countLine(text, letterSet_);
         lines.letters.push_back(static_cast<std::int32_t>(counts.Letters()));
         lines.total += counts.Letters();
         if (composition) {
             lines.gc.push_back(static_cast<std::uint32_t>(counts.Gc()));
             lines.n.push_back(static_cast<std::uint32_t>(counts.n));
-            appendLetters(lines.text, text);
+            appendLetters(lines.text, text, letterSet_);
         }
     }
     sums_.assign(lines.letters.size() + 1, Tally{});
@@ -275,7 +290,7 @@ void LetterIndex::contentsChange(int position, int charsRemoved, int charsAdded)
         recountAll();
         std::string all;
         for (QTextBlock block = document_->firstBlock(); block.isValid(); block = block.next())
-            appendLetters(all, block.text());
+            appendLetters(all, block.text(), letterSet_);
         note(0, had, std::move(all));
         return;
     }
@@ -304,22 +319,22 @@ void LetterIndex::contentsChange(int position, int charsRemoved, int charsAdded)
     QTextBlock block = changed.first;
     for (auto i = static_cast<std::size_t>(at); i < static_cast<std::size_t>(newEnd); ++i, block = block.next()) {
         const QString text = block.text();
-        const seq::BaseCounts counts = countLine(text);
+        const seq::BaseCounts counts = countLine(text, letterSet_);
         lines.letters[i] = static_cast<std::int32_t>(counts.Letters());
         newLetters += counts.Letters();
         if (lines.composition) {
             lines.gc[i] = static_cast<std::uint32_t>(counts.Gc());
             lines.n[i] = static_cast<std::uint32_t>(counts.n);
-            appendLetters(added, text);
+            appendLetters(added, text, letterSet_);
         }
         // The part of this line's text that the change put there.
         const int start = block.position();
         const int from = std::max(position, start) - start;
         const int to = std::min(position + charsAdded, start + static_cast<int>(text.size())) - start;
         if (i == first)
-            prefix = countLine(QStringView(text).left(from)).Letters();
+            prefix = countLine(QStringView(text).left(from), letterSet_).Letters();
         if (to > from)
-            appendLetters(inserted, QStringView(text).mid(from, to - from));
+            appendLetters(inserted, QStringView(text).mid(from, to - from), letterSet_);
     }
     if (lines.composition)
         lines.text.replace(static_cast<std::size_t>(before), static_cast<std::size_t>(oldLetters), added);
@@ -378,7 +393,7 @@ std::uint64_t LetterIndex::LettersBefore(int position)
         return sumBefore(lines_->letters.size()).letters;
     const std::uint64_t above = sumBefore(static_cast<std::size_t>(block.blockNumber())).letters;
     const QString text = block.text();
-    return above + countLine(QStringView(text).left(position - block.position())).Letters();
+    return above + countLine(QStringView(text).left(position - block.position()), letterSet_).Letters();
 }
 
 LetterIndex::Tally LetterIndex::Before(int position)
@@ -391,7 +406,7 @@ LetterIndex::Tally LetterIndex::Before(int position)
         return Total();
     Tally tally = sumBefore(static_cast<std::size_t>(block.blockNumber()));
     const QString text = block.text();
-    const seq::BaseCounts part = countLine(QStringView(text).left(position - block.position()));
+    const seq::BaseCounts part = countLine(QStringView(text).left(position - block.position()), letterSet_);
     tally.letters += part.Letters();
     tally.gc += part.Gc();
     tally.n += part.n;
@@ -425,7 +440,7 @@ int LetterIndex::PositionOfLetter(std::uint64_t index)
     const QString text = block.text();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
-        if (c < 0x80 && seq::IsSequenceLetter(static_cast<unsigned char>(c)) && left-- == 0)
+        if (IsLetter(c) && left-- == 0)
             return block.position() + static_cast<int>(i);
     }
     return block.position() + static_cast<int>(text.size());

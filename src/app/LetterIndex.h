@@ -1,8 +1,9 @@
 // The letters of the edit window's sequence view, line by line: how many
 // sequence letters stand before a place in the text, where the n-th letter
 // stands, and the letters themselves. Letters are what the window's counter
-// counts (a, c, g, t, n in either case); every other character (the blanks
-// between groups, line breaks, digits) counts for nothing.
+// counts (a, c, g, t, n in either case; every IUPAC letter for an entry that
+// keeps them); every other character (the blanks between groups, line
+// breaks, digits) counts for nothing.
 //
 // The figures of each line are kept on the document they describe, so a
 // document laid out aside and swapped in brings its own. The index follows
@@ -20,6 +21,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "seq/LetterSet.h"
 
 class DocumentLines;
 class QTextDocument;
@@ -84,6 +87,14 @@ public:
     // The same for a document whose text was just set to lines of `counts`.
     void Watch(QTextDocument* document, std::vector<std::int32_t> counts);
     QTextDocument* Document() const { return document_; }
+
+    // The letters counted: the letter rule's, or every IUPAC letter for an
+    // entry that keeps them (seq::LettersOf). Set before the entry's text is
+    // watched; the letters beyond A, C, G, T and N count in the tallies' N.
+    void SetLetterSet(seq::LetterSet set) { letterSet_ = set; }
+    seq::LetterSet CountedSet() const { return letterSet_; }
+    // True for a character the counter counts as a letter.
+    bool IsLetter(char16_t c) const;
     // Stops following and lets the figures go.
     void Clear();
 
@@ -138,4 +149,5 @@ private:
     std::vector<Tally> sums_;
     std::size_t sumsUpTo_ = 0;
     std::vector<LetterEdit> edits_;
+    seq::LetterSet letterSet_ = seq::LetterSet::Plain;
 };

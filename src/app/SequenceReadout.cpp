@@ -62,12 +62,21 @@ SequenceReadout::SequenceReadout(QWidget* parent, QPlainTextEdit* memo, LetterIn
     translationView_->setWordWrapMode(QTextOption::WrapAnywhere);
     translationView_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     translationView_->setFixedHeight(translationView_->fontMetrics().lineSpacing() * 4 + 12);
+    cutShortNote_ = new QLabel(QStringLiteral("Cut short: the file ends inside this entry"), this);
+    cutShortNote_->setObjectName(QStringLiteral("CutShortNote"));
+    cutShortNote_->setVisible(false);
     auto* form = new QFormLayout(this);
+    form->addRow(cutShortNote_);
     form->addRow(QStringLiteral("Letters before the caret:"), caretValue_);
     form->addRow(QStringLiteral("Selection:"), selectionValue_);
     form->addRow(QStringLiteral("Length:"), lengthValue_);
     form->addRow(QStringLiteral("G+C:"), gcValue_);
     form->addRow(QStringLiteral("&Translation:"), translationView_);
+}
+
+void SequenceReadout::SetCutShort(bool cutShort)
+{
+    cutShortNote_->setVisible(cutShort);
 }
 
 void SequenceReadout::Update()
@@ -102,7 +111,7 @@ void SequenceReadout::Update()
     selected.reserve(static_cast<std::size_t>(length));
     for (QChar ch : cursor.selectedText()) {
         const char16_t c = ch.unicode();
-        if (c < 0x80 && seq::IsSequenceLetter(static_cast<unsigned char>(c)))
+        if (index_.IsLetter(c))
             selected.push_back(static_cast<char>(c));
     }
     translationView_->setPlainText(QString::fromStdString(seq::Translate(selected)));

@@ -27,6 +27,9 @@ public:
 
     // Brings the readout up to date with the memo's caret and selection.
     void Update();
+    // Says, above the figures, that the entry shown was cut short by the
+    // end of its file.
+    void SetCutShort(bool cutShort);
 
 private:
     QPlainTextEdit* memo_;
@@ -36,4 +39,5 @@ private:
     QLabel* lengthValue_ = nullptr;
     QLabel* gcValue_ = nullptr;
     QPlainTextEdit* translationView_ = nullptr;
+    QLabel* cutShortNote_ = nullptr;
 };

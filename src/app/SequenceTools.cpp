@@ -177,6 +177,8 @@ void SequenceTools::showMemoMenu(const QPoint& at)
     go->setObjectName(QStringLiteral("GoToAction"));
     connect(go, &QAction::triggered, this, &SequenceTools::ShowGoTo);
     addFeaturesCommand(*menu);
+    for (const auto& add : memoCommands_)
+        add(*menu);
     menu->exec(memo_->viewport()->mapToGlobal(at));
 }
 
@@ -187,7 +189,7 @@ bool SequenceTools::CopyLetters(bool reverseComplement)
         return false;
     // Line breaks come as U+2029 and every character beyond ASCII as bytes
     // of 0x80 and above: no letters, so they go with the blanks.
-    std::string letters = seq::CleanSequence(forms::ToBytes(cursor.selectedText()), 0);
+    std::string letters = seq::CleanSequence(forms::ToBytes(cursor.selectedText()), 0, index_.CountedSet());
     if (reverseComplement)
         letters = seq::ReverseComplement(letters);
     QGuiApplication::clipboard()->setText(QString::fromLatin1(letters.data(), static_cast<qsizetype>(letters.size())));
@@ -379,6 +381,11 @@ bool SequenceTools::GoToLetter()
     memo_->setFocus(Qt::OtherFocusReason);
     emit CaretPlaced();
     return true;
+}
+
+void SequenceTools::SetCutShort(bool cutShort)
+{
+    readout_->SetCutShort(cutShort);
 }
 
 void SequenceTools::UpdateReadout()

@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "FeaturesView.h"
 #include "seq/Motif.h"
@@ -55,6 +57,13 @@ public:
 
     // Brings the readout up to date with the memo's caret and selection.
     void UpdateReadout();
+    // Whether the entry shown was cut short by the end of its file; the
+    // readout says so.
+    void SetCutShort(bool cutShort);
+
+    // Adds commands of other windows to the memo's context menu, after the
+    // tools' own.
+    void AddMemoCommands(std::function<void(QMenu&)> add) { memoCommands_.push_back(std::move(add)); }
 
 signals:
     // Find or Go to letter has put the memo's caret somewhere new.
@@ -90,4 +99,5 @@ private:
     QLabel* goStatus_ = nullptr;
     SequenceReadout* readout_ = nullptr;
     FeaturesView* features_ = nullptr;  // shown once asked for
+    std::vector<std::function<void(QMenu&)>> memoCommands_;
 };

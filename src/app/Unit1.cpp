@@ -13,6 +13,7 @@
 #include "forms/Text.h"
 #include "forms/WorkProgress.h"
 #include "seq/FileName.h"
+#include "seq/LetterSet.h"
 #include "seq/Letters.h"
 #include "seq/Reader.h"
 
@@ -112,6 +113,19 @@ seq::ReadStatus TForm1::loadFile(const std::string& path, std::uint8_t formatCod
     return status;
 }
 
+QString TForm1::cutShortNote(seq::ReadStatus status) const
+{
+    // The entry the end of the file cut is the last one listed. A GenBank
+    // record and one kept in the IUPAC set are named; an EMBL-style entry
+    // under the letter rule gets the message alone, as it always has.
+    if (status != seq::ReadStatus::Unfinished || Entries.empty())
+        return {};
+    const seq::EntryView cut = Entries.View(Entries.size() - 1);
+    if (!cut.CutShort || (cut.Type != seq::Kind::GenBank && !seq::KeepsIupacLetters(cut)))
+        return {};
+    return QStringLiteral("\n") + forms::FromBytes(seq::CutShortReason(cut.Name));
+}
+
 void TForm1::BitBtn1Click(QObject*)
 {
     if (!OpenDialog1->Execute(this))
@@ -143,7 +157,7 @@ void TForm1::AddFiles(const QStringList& paths)
         if (status == seq::ReadStatus::Failed)
             RefreshGrid();
         if (status != seq::ReadStatus::Complete)
-            forms::ShowMessage(QStringLiteral("Cannot read file correctly"));
+            forms::ShowMessage(QStringLiteral("Cannot read file correctly") + cutShortNote(status));
         // Once the entries are listed: what the letter rule left out, with
         // the file named as the user chose it.
         if (leftOut.Any())

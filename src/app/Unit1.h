@@ -173,6 +173,9 @@ private:
     void deleting();
     // LoadFile with what the letter rule left out and a progress hook; the
     // status also says whether the read was cancelled.
+    // What follows "Cannot read file correctly" when the file ended inside
+    // a GenBank record or one kept in the IUPAC set: which entry is cut short.
+    QString cutShortNote(seq::ReadStatus status) const;
     seq::ReadStatus loadFile(const std::string& path, std::uint8_t formatCode, seq::LeftOut* leftOut,
                              const seq::Progress& progress);
     // Saves every entry or the marked ones, as All2Click and Selected2Click

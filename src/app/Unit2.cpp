@@ -10,6 +10,7 @@
 #include <limits>
 #include <unordered_map>
 
+#include "MapWindow.h"
 #include "SequenceLines.h"
 #include "SequenceTools.h"
 #include "Unit1.h"
@@ -17,6 +18,7 @@
 #include "forms/Dialogs.h"
 #include "forms/Text.h"
 #include "seq/Annotation.h"
+#include "seq/LetterSet.h"
 #include "seq/Letters.h"
 #include "seq/Writers.h"
 
@@ -48,6 +50,7 @@ TForm2::TForm2(QWidget* parent) : forms::TForm(parent), prepared_(this)
     Tools->SetAnnotationSource([this] { return AnnotationNow(); });
     connect(Memo2, &QPlainTextEdit::textChanged, Tools, &SequenceTools::AnnotationEdited);
     connect(Edit1, &QLineEdit::textChanged, Tools, &SequenceTools::AnnotationEdited);
+    createMap();
 }
 
 TForm2::~TForm2()
@@ -75,6 +78,8 @@ std::string TForm2::cleanSequence(const std::string& text, std::int16_t mode) co
 {
     // The letter rule belongs to the main window, which exists whenever this
     // one does in the program.
+    if (letterSet() == seq::LetterSet::Iupac)
+        return seq::CleanSequence(text, mode, seq::LetterSet::Iupac);
     return Form1 ? Form1->CleanSequence(text, mode) : seq::CleanSequence(text, mode);
 }
 
@@ -104,7 +109,7 @@ void TForm2::ShowSequence(const std::string& sequence)
     prepared_.Drop();
     shownLetters_.reset();
     const auto width = static_cast<std::size_t>(LettersPerLine);
-    const bool clean = seq::CountLetters(sequence) == sequence.size();
+    const bool clean = seq::CountLetters(sequence, letterSet()) == sequence.size();
     const bool prepare = clean && sequence.size() >= kPrepareFrom;
     // While the window opens, the reverse complement of a long sequence is
     // laid out on the second core as this one lays out the letters, so it
@@ -187,13 +192,15 @@ bool TForm2::EditEntry(seq::SeqUnit* entry)
         Saved = false;
         Reversed = false;
         setAutoSizedText(Label5, QString(), 3);
+        index_.SetLetterSet(seq::LettersOf(*entry));
+        Tools->SetCutShort(entry->CutShort);
         ShowSequence(entry->Sequence);
         index_.ClearEdits();
         // The edits are counted in the letters shown: the entry's own, unless
         // they held other bytes.
         openedCleaned_.clear();
         openedLetters_ = &entry->Sequence;
-        if (!shownLetters_ && seq::CountLetters(entry->Sequence) != entry->Sequence.size()) {
+        if (!shownLetters_ && seq::CountLetters(entry->Sequence, letterSet()) != entry->Sequence.size()) {
             openedCleaned_ = cleanSequence(entry->Sequence, 0);
             openedLetters_ = &openedCleaned_;
         }
@@ -273,6 +280,16 @@ void TForm2::Button1Click(QObject*)
                 break;
             }
         }
+    }
+    // Letters typed into an entry that keeps every IUPAC letter stay, unless
+    // the annotation saved no longer makes it such a record.
+    if (letterSet() == seq::LetterSet::Iupac) {
+        seq::EntryView saved;
+        saved.Type = entry->Type;
+        saved.Name = name;
+        saved.Info = seq::InfoLines(info);
+        if (!seq::KeepsIupacLetters(saved))
+            letters = seq::CleanSequence(letters, 0);
     }
     entry->Name = std::move(name);
     entry->Sequence = std::move(letters);

@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTextDocument;
+class MapWindow;
 class SequenceTools;
 
 class TForm2 : public forms::TForm {
@@ -43,6 +44,8 @@ public:
     QPushButton* Button2 = nullptr;  // "Cancel"
     // Find, Go to letter and the caret's readout: a tool window of its own.
     SequenceTools* Tools = nullptr;
+    // The map of the entry (Ctrl+M): a window of its own.
+    MapWindow* Map = nullptr;
 
     // Letters on each laid-out line of Memo1.
     std::int32_t LettersPerLine = 60;
@@ -103,7 +106,10 @@ private:
     std::string memo1Letters(std::int16_t mode) const;
     // The lines of Memo2 as bytes; a line shown as it was keeps its own.
     std::vector<std::string> memo2Lines(const std::vector<std::string>& shown) const;
+    // The letter rule, or for an entry that keeps every IUPAC letter
+    // (seq::KeepsIupacLetters, as opened) that set's.
     std::string cleanSequence(const std::string& text, std::int16_t mode) const;
+    seq::LetterSet letterSet() const { return index_.CountedSet(); }
     const std::string& tagSq() const;
     // The line that ends an entry's annotation: "SQ", or "ORIGIN" for a GenBank entry.
     const std::string& headerTag(const seq::SeqUnit& entry) const;
@@ -119,8 +125,10 @@ private:
     // The letters on each line of Memo1, kept on the document it shows; the
     // counter and the sequence tools read them.
     LetterIndex index_;
-    // Goes before the index it reads.
+    // Go before the index they read.
     std::unique_ptr<SequenceTools> tools_;
+    std::unique_ptr<MapWindow> map_;
+    void createMap();  // Unit2Map.cpp
 };
 
 extern TForm2* Form2;

@@ -1,11 +1,13 @@
 #include "Vantrel.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QIcon>
 #include <exception>
 
 #include "CommandLine.h"
+#include "MapCommand.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -24,6 +26,13 @@ void CreateWindows()
 
 int VantrelMain(int argc, char** argv)
 {
+    if (cli::WantsMap(argc, argv)) {
+        // Drawn offscreen: the map needs fonts, not a display.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        const std::vector<std::string> args(argv, argv + argc);
+        QGuiApplication app(argc, argv);
+        return cli::RunMap(args);
+    }
     if (cli::WantsCommandLine(argc, argv)) {
         // No window: a core application needs no display.
         const std::vector<std::string> args(argv, argv + argc);

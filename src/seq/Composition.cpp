@@ -145,14 +145,70 @@ int CodonIndex(std::string_view codon)
     return index;
 }
 
+namespace {
+// The places in the code's order (T 0, C 1, A 2, G 3) of the bases an IUPAC
+// letter stands for, as bits; 0 for a byte that is no nucleotide letter.
+struct CodonPlaces {
+    std::array<unsigned char, 256> places{};
+    CodonPlaces()
+    {
+        constexpr unsigned char T = 1, C = 2, A = 4, G = 8;
+        const struct {
+            char letter;
+            unsigned char bases;
+        } codes[] = {{'T', T},     {'U', T},         {'C', C},         {'A', A},         {'G', G},
+                     {'R', A | G}, {'Y', C | T},     {'K', G | T},     {'M', A | C},     {'S', C | G},
+                     {'W', A | T}, {'B', C | G | T}, {'D', A | G | T}, {'H', A | C | T}, {'V', A | C | G},
+                     {'N', A | C | G | T}};
+        for (const auto& k : codes) {
+            places[static_cast<unsigned char>(k.letter)] = k.bases;
+            places[static_cast<unsigned char>(k.letter - 'A' + 'a')] = k.bases;
+        }
+    }
+};
+}  // namespace
+
+char TranslateCodon(std::string_view codon, std::string_view aminoAcids)
+{
+    static const CodonPlaces kPlaces;
+    if (codon.size() < 3)
+        return 'X';
+    const unsigned char first = kPlaces.places[static_cast<unsigned char>(codon[0])];
+    const unsigned char second = kPlaces.places[static_cast<unsigned char>(codon[1])];
+    const unsigned char third = kPlaces.places[static_cast<unsigned char>(codon[2])];
+    char found = 0;
+    for (unsigned x = 0; x < 4; ++x) {
+        if (!(first & (1u << x)))
+            continue;
+        for (unsigned y = 0; y < 4; ++y) {
+            if (!(second & (1u << y)))
+                continue;
+            for (unsigned z = 0; z < 4; ++z) {
+                if (!(third & (1u << z)))
+                    continue;
+                const std::size_t index = x * 16 + y * 4 + z;
+                const char amino = index < aminoAcids.size() ? aminoAcids[index] : 'X';
+                if (found != 0 && amino != found)
+                    return 'X';
+                found = amino;
+            }
+        }
+    }
+    return found != 0 ? found : 'X';
+}
+
 std::string Translate(std::string_view letters, std::string_view aminoAcids)
 {
     std::string protein;
     protein.reserve(letters.size() / 3 + 1);
     std::size_t i = 0;
     for (; i + 3 <= letters.size(); i += 3) {
-        const int index = CodonIndex(letters.substr(i, 3));
-        protein.push_back(index >= 0 && static_cast<std::size_t>(index) < aminoAcids.size() ? aminoAcids[index] : 'X');
+        const std::string_view codon = letters.substr(i, 3);
+        const int index = CodonIndex(codon);
+        if (index >= 0)
+            protein.push_back(static_cast<std::size_t>(index) < aminoAcids.size() ? aminoAcids[index] : 'X');
+        else
+            protein.push_back(TranslateCodon(codon, aminoAcids));
     }
     if (i < letters.size())
         protein.push_back('X');

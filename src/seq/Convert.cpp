@@ -35,8 +35,8 @@ class Messages {
 public:
     Messages(const std::string& output, const ConvertReport& report) : output_(output), report_(report) {}
 
-    // The reason follows the path when the reader gave one (a file that ends
-    // inside an entry has none).
+    // The reason follows the path when the reader gave one (for a file that
+    // ends inside an entry, which entry it cut short).
     bool CannotRead(const std::string& path, const std::string& reason) const
     {
         say("Cannot read file correctly: " + path + (reason.empty() ? "" : ": " + reason));

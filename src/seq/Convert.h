@@ -39,8 +39,9 @@ using ConvertTransform = std::function<SeqUnit(const EntryView& entry)>;
 //
 // Returns true when every input was read completely and the output written.
 // Otherwise reports one message and returns false: "Cannot read file
-// correctly: INPUT", followed by ": REASON" when the reader gave one, for the
-// first input that could not be read completely, or
+// correctly: INPUT", followed by ": REASON" when the reader gave one ("cut
+// short: the file ends inside the entry NAME" for an input that ends inside
+// an entry), for the first input that could not be read completely, or
 // "Cannot save data to the file: OUTPUT: REASON" when the output could not be
 // written. A file output is then left as it was.
 //

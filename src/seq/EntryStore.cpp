@@ -7,6 +7,7 @@ namespace seq {
 namespace {
 constexpr unsigned char kKindBits = 0x03;
 constexpr unsigned char kSqOnly = 0x04;
+constexpr unsigned char kCutShort = 0x08;
 constexpr std::size_t kLetterCountBytes = 5;  // up to 2^40 letters in one entry
 constexpr std::size_t kMaxVarint = 10;
 
@@ -125,6 +126,7 @@ std::unique_ptr<SeqUnit> EntryView::Copy() const
     for (std::string_view line : Info)
         entry->Info.emplace_back(line);
     entry->Sequence.assign(Sequence.data(), Sequence.size());
+    entry->CutShort = CutShort;
     return entry;
 }
 
@@ -133,6 +135,7 @@ std::unique_ptr<SeqUnit> EntryView::Copy() const
 struct EntryStore::Header {
     Kind kind;
     bool sqOnly;
+    bool cutShort;
     std::uint64_t letters;
     std::string_view name;
     const char* info;  // the first annotation line (when not sqOnly)
@@ -237,6 +240,13 @@ void EntryStore::DropLetters()
     letters_ = 0;
 }
 
+void EntryStore::MarkCutShort()
+{
+    if (!open_)
+        return;
+    region_.Data()[begun_] = static_cast<char>(static_cast<unsigned char>(region_.Data()[begun_]) | kCutShort);
+}
+
 EntryStore::Header EntryStore::header(std::size_t offset) const
 {
     const char* p = region_.Data() + offset;
@@ -244,6 +254,7 @@ EntryStore::Header EntryStore::header(std::size_t offset) const
     const auto flags = static_cast<unsigned char>(*p++);
     h.kind = static_cast<Kind>(flags & kKindBits);
     h.sqOnly = (flags & kSqOnly) != 0;
+    h.cutShort = (flags & kCutShort) != 0;
     for (std::size_t i = 0; i < kLetterCountBytes; ++i)
         h.letters |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
     p += kLetterCountBytes;
@@ -266,6 +277,7 @@ EntryView EntryStore::View(std::size_t offset) const
     v.Name = h.name;
     v.Type = h.kind;
     v.FileFormat = format_;
+    v.CutShort = h.cutShort;
     const char* letters = h.info;
     if (h.sqOnly) {
         v.Info = InfoLines::Single(sqLine_);

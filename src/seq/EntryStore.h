@@ -34,6 +34,8 @@ public:
     // Takes back the letters of the entry begun last (one that a text cut
     // short has left without its end line keeps none).
     void DropLetters();
+    // Marks the entry begun last as cut short by the end of its text.
+    void MarkCutShort();
     bool Open() const { return open_; }
     // The bytes of the entry being built, so far.
     std::size_t OpenBytes() const { return open_ ? region_.Size() - begun_ : 0; }

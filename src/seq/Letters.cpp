@@ -62,11 +62,73 @@ const LetterTables& tables()
     return t;
 }
 
+// The IUPAC set: every nucleotide letter kept, upper-cased as the letter
+// rule keeps its five, or complemented. U complements as T does.
+struct IupacTables {
+    std::array<unsigned char, 256> keep{};
+    std::array<char, 256> plain{};
+    std::array<char, 256> complement{};
+    std::array<unsigned char, 256> other{};
+
+    IupacTables()
+    {
+        const char* letters = "ACGTURYKMSWBDHVN";
+        const char* complements = "TGCAAYRMKSWVHDBN";
+        for (int i = 0; letters[i] != 0; ++i) {
+            for (int lower = 0; lower < 2; ++lower) {
+                const int shift = lower ? 'a' - 'A' : 0;
+                const auto u = static_cast<unsigned char>(letters[i] + shift);
+                keep[u] = 1;
+                plain[u] = letters[i];
+                complement[u] = complements[i];
+            }
+        }
+        for (unsigned c = 0; c < 256; ++c)
+            other[c] = c > 32 && !(c >= '0' && c <= '9') && keep[c] == 0 ? 1 : 0;
+    }
+};
+
+const IupacTables& iupacTables()
+{
+    static const IupacTables t;
+    return t;
+}
+
+// The letter rule of the IUPAC set, in either mode: one table walk.
+char* cleanIupac(char* d, std::string_view text, std::int16_t mode, LeftOut* leftOut)
+{
+    const IupacTables& t = iupacTables();
+    if (leftOut) {
+        const LetterTables& plain = tables();
+        std::uint64_t n = 0;
+        for (char ch : text) {
+            const auto c = static_cast<unsigned char>(ch);
+            leftOut->counts[plain.key[c]] += t.other[c];
+            n += t.other[c];
+        }
+        leftOut->total += n;
+    }
+    if (mode == 1) {
+        for (char ch : text) {
+            const auto u = static_cast<unsigned char>(ch);
+            *d = t.complement[u];
+            d += t.keep[u];
+        }
+        return d;
+    }
+    for (char ch : text) {
+        const auto u = static_cast<unsigned char>(ch);
+        *d = t.plain[u];
+        d += t.keep[u];
+    }
+    return d;
+}
+
 }  // namespace
 
-bool IsSequenceLetter(unsigned char c)
+bool IsSequenceLetter(unsigned char c, LetterSet set)
 {
-    return tables().keep[c] != 0;
+    return (set == LetterSet::Iupac ? iupacTables().keep[c] : tables().keep[c]) != 0;
 }
 
 namespace {
@@ -102,6 +164,10 @@ std::size_t plainPrefix(std::string_view text)
 namespace {
 // The letter rule in mode 0, writing the kept letters to `d` (room for
 // text.size() bytes) and returning where they end. Each byte is read once.
+// With `iupac`, the IUPAC set's rule: the same runs of bases, and the bytes
+// between them through its table (the letters beyond A, C, G, T and N are
+// rare).
+template <bool iupac>
 char* cleanDirect(char* d, std::string_view text, LeftOut* leftOut)
 {
     const LetterTables& t = tables();
@@ -135,12 +201,16 @@ char* cleanDirect(char* d, std::string_view text, LeftOut* leftOut)
         // Then the bytes that are dropped, up to the next base.
         const unsigned rest = mask >> lead;
         const std::size_t dropped = rest == 0 ? 16u - lead : static_cast<unsigned>(__builtin_ctz(rest));
-        if (leftOut)
+        if constexpr (iupac)
+            d = cleanIupac(d, text.substr(i, dropped), 0, leftOut);
+        else if (leftOut)
             countLeftOut(t, text.substr(i, dropped), *leftOut);
         i += dropped;
     }
     text.remove_prefix(i);
 #endif
+    if constexpr (iupac)
+        return cleanIupac(d, text, 0, leftOut);
     if (leftOut)
         countLeftOut(t, text, *leftOut);
     for (char ch : text) {
@@ -152,9 +222,19 @@ char* cleanDirect(char* d, std::string_view text, LeftOut* leftOut)
 }
 }  // namespace
 
-void AppendClean(std::string& out, std::string_view text, std::int16_t mode, LeftOut* leftOut)
+void AppendClean(std::string& out, std::string_view text, std::int16_t mode, LeftOut* leftOut, LetterSet set)
 {
     char buffer[1024];
+    if (set == LetterSet::Iupac) {
+        while (!text.empty()) {
+            const std::size_t take = std::min(text.size(), sizeof buffer);
+            const char* end = mode == 1 ? cleanIupac(buffer, text.substr(0, take), mode, leftOut)
+                                        : cleanDirect<true>(buffer, text.substr(0, take), leftOut);
+            out.append(buffer, static_cast<std::size_t>(end - buffer));
+            text.remove_prefix(take);
+        }
+        return;
+    }
     if (mode != 1) {
         // Lines of upper-case letters only (the usual FASTA line) go in whole;
         // the rest through a small buffer, so that the letters are written
@@ -164,7 +244,7 @@ void AppendClean(std::string& out, std::string_view text, std::int16_t mode, Lef
         text.remove_prefix(plain);
         while (!text.empty()) {
             const std::size_t take = std::min(text.size(), sizeof buffer);
-            out.append(buffer, static_cast<std::size_t>(cleanDirect(buffer, text.substr(0, take), leftOut) - buffer));
+            out.append(buffer, static_cast<std::size_t>(cleanDirect<false>(buffer, text.substr(0, take), leftOut) - buffer));
             text.remove_prefix(take);
         }
         return;
@@ -185,9 +265,11 @@ void AppendClean(std::string& out, std::string_view text, std::int16_t mode, Lef
     }
 }
 
-std::size_t CleanInto(char* out, std::string_view text, LeftOut* leftOut)
+std::size_t CleanInto(char* out, std::string_view text, LeftOut* leftOut, LetterSet set)
 {
-    return static_cast<std::size_t>(cleanDirect(out, text, leftOut) - out);
+    if (set == LetterSet::Iupac)
+        return static_cast<std::size_t>(cleanDirect<true>(out, text, leftOut) - out);
+    return static_cast<std::size_t>(cleanDirect<false>(out, text, leftOut) - out);
 }
 
 std::string CleanSequence(std::string_view text, std::int16_t mode)
@@ -197,9 +279,16 @@ std::string CleanSequence(std::string_view text, std::int16_t mode)
     return out;
 }
 
-std::size_t CountLetters(std::string_view text)
+std::string CleanSequence(std::string_view text, std::int16_t mode, LetterSet set)
 {
-    const auto& keep = tables().keep;
+    std::string out;
+    AppendClean(out, text, mode, nullptr, set);
+    return out;
+}
+
+std::size_t CountLetters(std::string_view text, LetterSet set)
+{
+    const auto& keep = set == LetterSet::Iupac ? iupacTables().keep : tables().keep;
     std::size_t n = 0;
     for (char ch : text)
         n += keep[static_cast<unsigned char>(ch)];
@@ -208,7 +297,8 @@ std::size_t CountLetters(std::string_view text)
 
 std::string ReverseComplement(std::string_view letters)
 {
-    std::string out = CleanSequence(letters, 1);
+    // On the letter rule's letters the IUPAC complement is the rule's own.
+    std::string out = CleanSequence(letters, 1, LetterSet::Iupac);
     std::reverse(out.begin(), out.end());
     return out;
 }

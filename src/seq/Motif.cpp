@@ -34,12 +34,11 @@ struct Tables {
             code[static_cast<unsigned char>(k.c)] = k.set;
             code[static_cast<unsigned char>(k.c - 'A' + 'a')] = k.set;
         }
+        // A sequence letter stands for the bases its code names: the letter
+        // rule keeps A, C, G, T and N, a record kept in the IUPAC set every
+        // code, so its R matches motif R, D, V or N, never A.
         letter.fill(kNoLetter);
-        const struct {
-            char c;
-            BaseSet set;
-        } letters[] = {{'A', A}, {'C', C}, {'G', G}, {'T', T}, {'N', A | C | G | T}};
-        for (const auto& k : letters) {
+        for (const auto& k : codes) {
             letter[static_cast<unsigned char>(k.c)] = k.set;
             letter[static_cast<unsigned char>(k.c - 'A' + 'a')] = k.set;
         }
@@ -132,7 +131,7 @@ private:
     struct Probe {
         std::size_t offset = 0;
         int count = 0;
-        __m128i bytes[4];
+        __m128i bytes[8];
     };
     struct Strand {
         std::vector<Probe> probes;
@@ -148,14 +147,18 @@ private:
             for (std::size_t i = 0; i < sets.size() && strand.probes.size() < 3; ++i) {
                 if (std::bitset<4>(sets[i]).count() != bases)
                     continue;
+                // Every letter that can match here: those whose bases lie
+                // within the code's (for T also U; for two bases also the
+                // letter of the pair), in either case.
                 Probe probe;
                 probe.offset = i;
-                for (int b = 0; b < 4; ++b) {
-                    if (!(sets[i] & (1 << b)))
+                const auto& letter = tables().letter;
+                for (unsigned c = 'A'; c <= 'Z'; ++c) {
+                    const BaseSet of = letter[c];
+                    if (of == kNoLetter || (of & ~sets[i]) != 0)
                         continue;
-                    const char upper = "ACGT"[b];
-                    probe.bytes[probe.count++] = _mm_set1_epi8(upper);
-                    probe.bytes[probe.count++] = _mm_set1_epi8(static_cast<char>(upper - 'A' + 'a'));
+                    probe.bytes[probe.count++] = _mm_set1_epi8(static_cast<char>(c));
+                    probe.bytes[probe.count++] = _mm_set1_epi8(static_cast<char>(c - 'A' + 'a'));
                 }
                 strand.probes.push_back(probe);
             }

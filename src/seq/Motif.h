@@ -3,10 +3,11 @@
 // A motif is written in the codes A, C, G, T, U (read as T) and the IUPAC
 // codes N, R, Y, K, M, S, W, B, D, H, V, in either case; blanks and tabs in it
 // are ignored. Each code stands for a set of bases, and so does each sequence
-// letter: A, C, G, T one base each, N all four. A code matches a letter when
-// the letter's set lies within the code's set, so motif R (A or G) matches A
-// and G, motif N matches every letter, and a sequence letter N, which may be
-// any base, matches only motif N.
+// letter: A, C, G, T (and U) one base each, N all four, an IUPAC letter of a
+// record that keeps them the bases it names. A code matches a letter when
+// the letter's set lies within the code's set, so motif R (A or G) matches A,
+// G and R, motif N matches every letter, a sequence letter N, which may be
+// any base, matches only motif N, and a letter R matches R, D, V or N.
 #pragma once
 
 #include <cstddef>

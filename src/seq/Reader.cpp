@@ -111,9 +111,14 @@ ReadStatus Reader::Finish(EntryList& out)
         storeLetters();
     const bool unfinished = (kind_ == Kind::Embl || kind_ == Kind::GenBank) && mode_ != Mode::Id;
     if (store_) {
-        // An entry that needs an end line and has none keeps no letters.
-        if (unfinished && mode_ == Mode::Sq)
-            store_->DropLetters();
+        // An entry that needs an end line and has none is marked cut short.
+        // An EMBL-style entry under the letter rule keeps no letters then; a
+        // GenBank record, or one with a feature table, keeps those read.
+        if (unfinished) {
+            if (mode_ == Mode::Sq && kind_ == Kind::Embl && letterSet() == LetterSet::Plain)
+                store_->DropLetters();
+            store_->MarkCutShort();
+        }
         store_->End();
         if (holding_ == Holding::Whole)
             store_->Trim();
@@ -227,6 +232,8 @@ void Reader::piece(std::string_view text, bool ends)
 void Reader::addInfo(std::string_view text)
 {
     store_->AddInfo(text);
+    if (basesHeader_ && !featureTable_)
+        featureTable_ = OpensFeatureTable(*kind_, text);
 }
 
 void Reader::beginEntry(Kind kind, std::string_view text)
@@ -237,7 +244,12 @@ void Reader::beginEntry(Kind kind, std::string_view text)
     if (!store_)
         store_ = freshStore();
     // A FASTA entry's only annotation is the SQ line, held once by the store.
-    store_->Begin(kind, trimLeft(text.substr(tagSize)), kind == Kind::Fasta);
+    const std::string_view name = trimLeft(text.substr(tagSize));
+    store_->Begin(kind, name, kind == Kind::Fasta);
+    basesHeader_ = GivesLengthInBases(kind, name);
+    featureTable_ = false;
+    if (kind != Kind::Fasta)
+        entryName_.assign(name);
     kind_ = kind;
     mode_ = kind == Kind::Fasta ? Mode::Sq : Mode::Info;
     entryLeftOut_ = false;
@@ -248,7 +260,7 @@ void Reader::appendLetters(std::string_view text)
     // Straight into the store: the letters are written once. Only bytes the
     // letter rule drops are counted, on the path that drops them.
     const std::uint64_t before = leftOut_.total;
-    store_->Added(CleanInto(store_->LetterRoom(text.size()), text, &leftOut_));
+    store_->Added(CleanInto(store_->LetterRoom(text.size()), text, &leftOut_, letterSet()));
     if (leftOut_.total != before && !entryLeftOut_) {
         entryLeftOut_ = true;
         ++leftOut_.entries;
@@ -260,6 +272,11 @@ void Reader::storeLetters()
     store_->End();
 }
 
+std::string CutShortReason(std::string_view name)
+{
+    return "cut short: the file ends inside the entry " + std::string(ShortName(name));
+}
+
 ReadResult ReadText(std::string_view text, FileFormat formatCode, EntryList& out, const Tags& tags)
 {
     Reader reader(formatCode, tags);
@@ -268,6 +285,8 @@ ReadResult ReadText(std::string_view text, FileFormat formatCode, EntryList& out
     result.status = reader.Finish(out);
     if (result.status != ReadStatus::Failed)
         result.leftOut = reader.LeftOutSoFar();
+    if (result.status == ReadStatus::Unfinished)
+        result.reason = CutShortReason(reader.CutShortName());
     return result;
 }
 
@@ -313,6 +332,8 @@ ReadResult ReadFile(io::InputFile& file, FileFormat formatCode, EntryList& out, 
         result.status = reader.Finish(out);
         if (result.status != ReadStatus::Failed)
             result.leftOut = reader.LeftOutSoFar();
+        if (result.status == ReadStatus::Unfinished)
+            result.reason = CutShortReason(reader.CutShortName());
         if (batches && !out.empty()) {
             options.take(out);
             out.Clear();

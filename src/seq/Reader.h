@@ -11,6 +11,7 @@
 
 #include "seq/EntryStore.h"
 #include "seq/LeftOut.h"
+#include "seq/LetterSet.h"
 #include "seq/Progress.h"
 #include "seq/SeqUnit.h"
 
@@ -22,7 +23,8 @@ namespace seq {
 
 enum class ReadStatus {
     Complete,    // every entry read; the entries were appended
-    Unfinished,  // the text ends inside an EMBL-style or GenBank entry; the entries read were appended
+    Unfinished,  // the text ends inside an EMBL-style or GenBank entry, which is marked cut short
+                 // (SeqUnit::CutShort); the entries read were appended
     Failed,      // the file could not be read (or is no text file); nothing was appended
     Cancelled,   // the progress hook stopped the read; nothing was appended
 };
@@ -60,6 +62,10 @@ public:
 
     // What the letter rule has left out of the sequence lines so far.
     const LeftOut& LeftOutSoFar() const { return leftOut_; }
+
+    // After a Finish that found the text ending inside an entry: the first
+    // line's rest of that entry, which is marked cut short (SeqUnit::CutShort).
+    const std::string& CutShortName() const { return entryName_; }
 
     // Takes back the stores of `used` (entries already written and no longer
     // needed), to fill again for later entries; `used` is left empty. A
@@ -106,12 +112,21 @@ private:
     std::uint64_t remaining_ = 0;
     LeftOut leftOut_;
     bool entryLeftOut_ = false;  // the entry being read has lost a letter
+    // The letter set of the entry being read, from its header lines: its
+    // first line gives its length in bases, and a line before its letters
+    // belongs to a feature table (see LetterSet.h).
+    bool basesHeader_ = false;
+    bool featureTable_ = false;
+    LetterSet letterSet() const { return LetterSetFor(basesHeader_, featureTable_); }
+    std::string entryName_;  // the first line's rest, for the entry a cut leaves unfinished
 };
 
 // What a read came to.
 struct ReadResult {
     ReadStatus status = ReadStatus::Failed;
-    std::string reason;  // why, when Failed (empty when nothing more is known)
+    // Why, when Failed (empty when nothing more is known); when Unfinished,
+    // CutShortReason of the entry cut short.
+    std::string reason;
     LeftOut leftOut;     // what the letter rule left out (unless Failed)
 
     bool Complete() const { return status == ReadStatus::Complete; }
@@ -132,6 +147,10 @@ struct ReadOptions {
     // gone round. Entries handed over before a failure are not taken back.
     std::function<void(EntryList&)> take;
 };
+
+// What is said of an entry that the end of its file cut short, with its
+// name's first word: "cut short: the file ends inside the entry X1".
+std::string CutShortReason(std::string_view name);
 
 // Reads a whole text held in memory.
 ReadResult ReadText(std::string_view text, FileFormat formatCode, EntryList& out, const Tags& tags = {});

@@ -7,6 +7,14 @@ std::unique_ptr<SeqUnit> NewEntry()
     return std::make_unique<SeqUnit>();
 }
 
+std::string_view ShortName(std::string_view name)
+{
+    name = name.substr(0, name.find_first_of(" \t"));
+    while (!name.empty() && name.back() == ';')
+        name.remove_suffix(1);
+    return name;
+}
+
 std::string_view KindName(Kind kind)
 {
     switch (kind) {

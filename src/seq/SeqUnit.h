@@ -42,7 +42,9 @@ struct SeqUnit {
     seq::FileFormat FileFormat = seq::FileFormat::New;
     std::vector<std::string> Info;  // annotation lines, normally ending with the "SQ" line
                                     // (a GenBank entry's with its "ORIGIN" line)
-    std::string Sequence;           // upper-case A, C, G, T and N only
+    std::string Sequence;           // upper-case A, C, G, T and N only (see LetterSet.h
+                                    // for the records that keep every IUPAC letter)
+    bool CutShort = false;          // the file ended inside this entry: it holds what was read
 };
 
 // The annotation lines of an entry, as views: those of a record, those laid
@@ -108,7 +110,7 @@ struct EntryView {
     EntryView() = default;
     EntryView(const SeqUnit& entry)  // NOLINT: every record can be written as a view
         : Name(entry.Name), Type(entry.Type), FileFormat(entry.FileFormat), Info(entry.Info),
-          Sequence(entry.Sequence)
+          Sequence(entry.Sequence), CutShort(entry.CutShort)
     {
     }
     // A record of its own holding the same bytes.
@@ -119,6 +121,7 @@ struct EntryView {
     seq::FileFormat FileFormat = seq::FileFormat::New;
     InfoLines Info;
     std::string_view Sequence;
+    bool CutShort = false;
 };
 
 // The line tags of the layouts. The main window owns the strings; the core
@@ -132,6 +135,10 @@ struct Tags {
     std::string_view Locus = "LOCUS";    // begins a GenBank entry
     std::string_view Origin = "ORIGIN";  // a GenBank entry's sequence header
 };
+
+// An identifier as messages name it: its first word, without the ";" an ID
+// line puts after it.
+std::string_view ShortName(std::string_view name);
 
 // A new record with the defaults of a freshly made entry.
 std::unique_ptr<SeqUnit> NewEntry();

@@ -1,5 +1,7 @@
 #include "seq/Writers.h"
 
+#include "seq/LetterSet.h"
+#include "seq/features/AnnotationUpdate.h"
 #include "seq/formats/Layouts.h"
 
 namespace seq {
@@ -82,6 +84,15 @@ bool BuildFileText(const EntryView& entry, SaveChoice choice, LineSink& out, con
     const LayoutRule* rule = RuleOf(ChooseLayout(entry, choice));
     if (!rule)
         return false;
+    // An entry cut short by the end of its file is written with its lengths
+    // and counts as its letters give them: a GenBank record, or one kept in
+    // the IUPAC set. An EMBL-style entry under the letter rule is written as
+    // it was read.
+    if (entry.CutShort && (entry.Type == Kind::GenBank || KeepsIupacLetters(entry))) {
+        const SeqUnit whole = features::WithLengthsFromLetters(entry);
+        rule->write(whole, out, tags);
+        return true;
+    }
     rule->write(entry, out, tags);
     return true;
 }

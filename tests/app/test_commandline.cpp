@@ -146,7 +146,8 @@ private slots:
         QTest::newRow("zero byte, compressed") << "zero.fasta.gz"
                                                << Bytes(gzfix::Member(std::string(">z\nA\0\n", 6)))
                                                << QByteArray(": holds a zero byte, so it is no text file");
-        QTest::newRow("cut short") << "cut.embl" << QByteArray("ID  cut\nXX\nSQ\n     ACGT\n") << QByteArray();
+        QTest::newRow("cut short") << "cut.embl" << QByteArray("ID  cut\nXX\nSQ\n     ACGT\n")
+                                   << QByteArray(": cut short: the file ends inside the entry cut");
         QTest::newRow("cut gzip") << "cut.fasta.gz" << Bytes(packed.substr(0, packed.size() / 2))
                                   << QByteArray(": not a complete gzip file");
         QTest::newRow("damaged gzip") << "bad.gz" << Bytes(damaged) << QByteArray(": not a complete gzip file");

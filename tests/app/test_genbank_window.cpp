@@ -118,7 +118,8 @@ private slots:
         QCOMPARE(Column(2), (QStringList{"gb", "gb", "gb", "fasta"}));
     }
 
-    // A file that ends inside a record: its message, then what was left out.
+    // A file that ends inside a record: its message, naming the record cut
+    // short, then what was left out.
     void fileCutShortGivesBothMessages()
     {
         apptest::QtTempFolder dir;
@@ -133,7 +134,7 @@ private slots:
         QVERIFY(DropUrls({QUrl::fromLocalFile(cut)}));
         QVERIFY(firstHook.waitRan());
         QVERIFY(secondHook && secondHook->waitRan());
-        QCOMPARE(first.text, QStringLiteral("Cannot read file correctly"));
+        QCOMPARE(first.text, QStringLiteral("Cannot read file correctly\ncut short: the file ends inside the entry X1"));
         QCOMPARE(second.text,
                  QStringLiteral("1 letter other than A, C, G, T and N was left out of 1 entry of %1 (- 1)").arg(cut));
         QCOMPARE(Column(2), (QStringList{"gb"}));

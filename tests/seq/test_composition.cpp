@@ -77,7 +77,11 @@ TEST(Composition, TranslatesInFrameOneByTheStandardCode)
          "FLLIMVSSRPTAYHQNKDECWRG"},
         {"ATGN", "MX"},          // an incomplete codon at the end
         {"ATGNNN", "MX"},        // a codon with N
-        {"GCN", "X"},            // even one that every base would make alanine
+        {"GCN", "A"},            // but one that every base makes alanine is alanine
+        {"RAY", "X"},            // AAC, AAT, GAC, GAT: N or D
+        {"TTy", "F"},            // in either case
+        {"MGR", "R"},            // AGA, AGG, CGA, CGG
+        {"UUA", "L"},            // U reads as T
         {"AT", "X"},
         {"A", "X"},
         {"AT GC", "XX"},         // what is no base makes its codon unknown

@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"zero_byte", {{"a.embl", kEmblFile}, {"z.fasta", std::string(">z\nAC\0GT\n", 9)}},
                     {"a.embl", "z.fasta"}, "out", "Cannot read file correctly: @/z.fasta: holds a zero byte, so it is no text file"},
         FailureCase{"cut_short", {{"cut.embl", "ID  cut\nXX\nSQ\n     ACGT\n"}, {"a.embl", kEmblFile}},
-                    {"cut.embl", "a.embl"}, "out", "Cannot read file correctly: @/cut.embl"},
+                    {"cut.embl", "a.embl"}, "out", "Cannot read file correctly: @/cut.embl: cut short: the file ends inside the entry cut"},
         FailureCase{"a_folder", {{"folder.embl", ""}}, {"folder.embl"}, "out",
                     "Cannot read file correctly: @/folder.embl: Is a directory"},
         // Only the first input that fails is reported.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 #include <string>
 
 #include "CoreTestSupport.h"
@@ -61,6 +62,10 @@ TEST_F(FeaturePeers, ReverseComplementAsBiopythonFlipsIt)
         {"plasmid.embl", "embl", "embl", "rc.embl", "embl"},
         {"plasmid.gb", "genbank", "source", "rc.gb", "genbank"},
         {"plasmid.gb", "genbank", "embl", "rc-gb.embl", "embl"},
+        // IUPAC letters before and inside the features.
+        {"iupac.gb", "genbank", "source", "rc-iupac.gb", "genbank"},
+        {"iupac.embl", "embl", "source", "rc-iupac.embl", "embl"},
+        {"iupac.gb", "genbank", "embl", "rc-iupac-gb.embl", "embl"},
     };
     for (const auto& c : cases) {
         const std::string input = kFixtures + "/" + c.input;
@@ -100,7 +105,7 @@ TEST_F(FeaturePeers, CheckFindsNothingInGoodEntriesAndNamesAChangedCds)
 {
     const std::string found = out("found.txt");
     EXPECT_EQ(run(vantrel + " --check " + quoted(kFixtures + "/plasmid.embl") + " " + quoted(kFixtures + "/plasmid.gb")
-                  + " >" + quoted(found)),
+                  + " " + quoted(kFixtures + "/iupac.gb") + " " + quoted(kFixtures + "/iupac.embl") + " >" + quoted(found)),
               0);
     EXPECT_EQ(coretest::ReadBytes(found), "");
     // The reverse complement checks as clean as the entry.
@@ -130,6 +135,25 @@ TEST_F(FeaturePeers, CheckFindsNothingInGoodEntriesAndNamesAChangedCds)
     EXPECT_NE(coretest::ReadBytes(found).find("missing.embl"), std::string::npos);
     EXPECT_EQ(run(vantrel + " --check >/dev/null 2>&1"), 2);
     EXPECT_EQ(run(vantrel + " --reverse-complement " + quoted(changed) + " >/dev/null 2>&1"), 2);
+}
+
+// A GenBank file cut short inside its feature table: --check says so once,
+// --convert names the entry, writes nothing and exits 1.
+TEST_F(FeaturePeers, FileCutShortOnTheCommandLine)
+{
+    const std::string whole = coretest::ReadBytes(kFixtures + "/iupac.gb");
+    const std::string cut = folder.Write("cut.gb", whole.substr(0, whole.find("     misc_feature    225")));
+    const std::string found = out("found.txt");
+    const std::string errors = out("errors.txt");
+    EXPECT_EQ(run(vantrel + " --check " + quoted(cut) + " >" + quoted(found) + " 2>" + quoted(errors)), 1);
+    EXPECT_EQ(coretest::ReadBytes(found), cut + ": VTR0003: cut short: the file ends inside this entry\n");
+    EXPECT_EQ(coretest::ReadBytes(errors),
+              "Cannot read file correctly: " + cut + ": cut short: the file ends inside the entry VTR0003\n");
+
+    EXPECT_EQ(run(vantrel + " --convert source " + quoted(out("out.gb")) + " " + quoted(cut) + " 2>" + quoted(errors)), 1);
+    EXPECT_EQ(coretest::ReadBytes(errors),
+              "Cannot read file correctly: " + cut + ": cut short: the file ends inside the entry VTR0003\n");
+    EXPECT_EQ(folder.Names(), (std::set<std::string>{"cut.gb", "errors.txt", "found.txt"}));
 }
 
 }  // namespace

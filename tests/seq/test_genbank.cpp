@@ -148,17 +148,37 @@ TEST(GenBankReader, FileEndingInsideARecord)
     EXPECT_EQ(entries.View(0).Sequence.size(), 70u);
     EXPECT_EQ(entries.View(1).Name.substr(0, 7), "VTR0004");
     EXPECT_EQ(entries.View(1).Info.back(), "ORIGIN");
-    EXPECT_EQ(entries.View(1).Sequence, "");  // its letters reach it only at "//"
+    // Cut short: it keeps the letters read and says so; the record before is whole.
+    EXPECT_TRUE(entries.View(1).CutShort);
+    EXPECT_FALSE(entries.View(0).CutShort);
+    EXPECT_EQ(entries.View(1).Sequence, "ATGCATCAAGCTGCGCGAGCCCAACATGTTTATGGTACGTATTGATTTTA");
+    seq::EntryList again;
+    EXPECT_EQ(seq::ReadText(Fixture("no_end.gb"), seq::FileFormat::GenBank, again).reason,
+              "cut short: the file ends inside the entry VTR0004");
 }
 
-TEST(GenBankReader, RnaLettersAreLeftOutAndCounted)
+TEST(GenBankReader, RnaLettersOfARecordWithFeaturesAreKept)
 {
+    // A nucleotide record with a feature table keeps U and the IUPAC codes:
+    // dropping one would move every feature after it.
     seq::EntryList entries;
-    const seq::ReadResult read = seq::ReadText(Fixture("rna.gb"), seq::FileFormat::GenBank, entries);
+    const std::string text = Fixture("rna.gb");
+    const seq::ReadResult read = seq::ReadText(text, seq::FileFormat::GenBank, entries);
     ASSERT_EQ(read.status, ReadStatus::Complete);
     ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries.View(0).Sequence.size(), 90u - 37u);
-    EXPECT_EQ(seq::LeftOutMessage(read.leftOut, "rna.gb"),
+    EXPECT_EQ(entries.View(0).Sequence.size(), 90u);
+    EXPECT_EQ(entries.View(0).Sequence.substr(0, 12), "UCUCURGAAUAA");
+    EXPECT_FALSE(read.leftOut.Any());
+
+    // Without its feature table the same record keeps the letter rule, and
+    // what it leaves out is told as before.
+    std::string bare = text;
+    bare.erase(bare.find("FEATURES"), bare.find("ORIGIN") - bare.find("FEATURES"));
+    seq::EntryList plain;
+    const seq::ReadResult plainRead = seq::ReadText(bare, seq::FileFormat::GenBank, plain);
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_EQ(plain.View(0).Sequence.size(), 90u - 37u);
+    EXPECT_EQ(seq::LeftOutMessage(plainRead.leftOut, "rna.gb"),
               "37 letters other than A, C, G, T and N were left out of 1 entry of rna.gb (U 33, R 2, K 1, Y 1)");
 }
 

@@ -200,7 +200,37 @@ std::string FeatureNote::Text() const
     return key + " " + location + (name.empty() ? "" : " " + name);
 }
 
+namespace {
+AnnotationUpdate updateAnnotation(const EntryView& before, std::string_view lettersAfter, const std::vector<Edit>& edits,
+                                  bool setCounts);
+}  // namespace
+
 AnnotationUpdate UpdateAnnotation(const EntryView& before, std::string_view lettersAfter, const std::vector<Edit>& edits)
+{
+    return updateAnnotation(before, lettersAfter, edits, false);
+}
+
+SeqUnit WithLengthsFromLetters(const EntryView& entry)
+{
+    AnnotationUpdate update = updateAnnotation(entry, entry.Sequence, {}, true);
+    std::unique_ptr<SeqUnit> out = entry.Copy();
+    out->Name = std::move(update.name);
+    out->Info = std::move(update.info);
+    // An EMBL-style entry cut before its SQ line gets one, after an XX line.
+    const bool hasSq = std::any_of(out->Info.begin(), out->Info.end(),
+                                   [](const std::string& line) { return BeginsWith(line, "SQ"); });
+    if (entry.Type == Kind::Embl && !hasSq) {
+        if (out->Info.empty() || out->Info.back() != "XX")
+            out->Info.emplace_back("XX");
+        const BaseCounts c = CountBases(entry.Sequence);
+        out->Info.push_back(sqLine(entry.Sequence.size(), c.a, c.c, c.g, c.t, entry.Sequence.size() - c.Known()));
+    }
+    return std::move(*out);
+}
+
+namespace {
+AnnotationUpdate updateAnnotation(const EntryView& before, std::string_view lettersAfter, const std::vector<Edit>& edits,
+                                  bool setCounts)
 {
     AnnotationUpdate update;
     update.name.assign(before.Name);
@@ -258,8 +288,11 @@ AnnotationUpdate UpdateAnnotation(const EntryView& before, std::string_view lett
         }
     }
 
-    const bool lettersChanged = lettersAfter != before.Sequence;
+    const bool lettersChanged = setCounts || lettersAfter != before.Sequence;
     const BaseCounts counts = lettersChanged ? CountBases(lettersAfter) : BaseCounts{};
+    // "other" and "others" count every letter that is not A, C, G or T:
+    // N, and the IUPAC letters of a record that keeps them.
+    const std::uint64_t others = lettersAfter.size() - counts.Known();
     update.info.reserve(before.Info.size());
     std::size_t index = 0;
     for (auto it = before.Info.begin(); it != before.Info.end();) {
@@ -274,11 +307,11 @@ AnnotationUpdate UpdateAnnotation(const EntryView& before, std::string_view lett
         const std::string_view line = *it;
         std::vector<std::uint64_t> numbers;
         if (lettersChanged && before.Type == Kind::Embl && standardSq(line, numbers))
-            update.info.push_back(sqLine(counts.Letters(), counts.a, counts.c, counts.g, counts.t, counts.n));
+            update.info.push_back(sqLine(lettersAfter.size(), counts.a, counts.c, counts.g, counts.t, others));
         else if (lettersChanged && before.Type == Kind::GenBank && standardBaseCount(line, numbers)) {
             std::vector<std::uint64_t> n{counts.a, counts.c, counts.g, counts.t};
-            if (numbers.size() > 4 || counts.n > 0)
-                n.push_back(counts.n);
+            if (numbers.size() > 4 || others > 0)
+                n.push_back(others);
             update.info.push_back(baseCountLine(n));
         } else
             update.info.emplace_back(line);
@@ -299,6 +332,7 @@ AnnotationUpdate UpdateAnnotation(const EntryView& before, std::string_view lett
         update.changed = update.info[i] != before.Info[i];
     return update;
 }
+}  // namespace
 
 SeqUnit ReverseComplementEntry(const EntryView& entry)
 {
@@ -349,6 +383,10 @@ std::vector<std::string> CheckEntry(const EntryView& entry)
 {
     std::vector<std::string> findings;
     const std::string_view letters = entry.Sequence;
+    // An entry cut short is said to be so once: the locations past its
+    // letters and its lengths and counts tell of the part the file lost.
+    if (entry.CutShort)
+        findings.emplace_back("cut short: the file ends inside this entry");
     const FeatureTable table = ReadFeatureTable(entry.Info, entry.Type);
     for (const Feature& f : table.features) {
         const std::string head = f.key + " " + f.locationText + ": ";
@@ -361,7 +399,8 @@ std::vector<std::string> CheckEntry(const EntryView& entry)
             continue;
         }
         if (f.location.location.Highest() > letters.size()) {
-            findings.push_back(head + "location reaches past the letters (" + std::to_string(letters.size()) + ")");
+            if (!entry.CutShort)
+                findings.push_back(head + "location reaches past the letters (" + std::to_string(letters.size()) + ")");
             continue;
         }
         if (f.key != "CDS")
@@ -373,10 +412,12 @@ std::vector<std::string> CheckEntry(const EntryView& entry)
             findings.push_back(head + t.verdict);
     }
 
+    if (entry.CutShort)
+        return findings;
     const std::string n = std::to_string(letters.size());
     auto counts = [&] {
         const BaseCounts c = CountBases(letters);
-        return std::vector<std::uint64_t>{c.a, c.c, c.g, c.t, c.n};
+        return std::vector<std::uint64_t>{c.a, c.c, c.g, c.t, letters.size() - c.Known()};
     };
     if (entry.Type == Kind::Embl) {
         std::size_t from = 0, to = 0;

@@ -52,6 +52,11 @@ AnnotationUpdate UpdateAnnotation(const EntryView& before, std::string_view lett
 // match, as "Invers sequence" and "Update annotation" make it.
 SeqUnit ReverseComplementEntry(const EntryView& entry);
 
+// The entry with its ID length, SQ counts (an SQ line added to an
+// EMBL-style entry that has none), LOCUS length and BASE COUNT set from the
+// letters it holds, as an entry cut short is saved.
+SeqUnit WithLengthsFromLetters(const EntryView& entry);
+
 // One row of the features view.
 struct FeatureRow {
     std::string key;

@@ -25,14 +25,18 @@ def parts(location):
     ]
 
 
-def main(source, source_format, output, output_format):
-    before = list(SeqIO.parse(source, source_format))
-    with open(output, newline="") as f:
+def read(path, fmt):
+    with open(path, newline="") as f:
         text = f.read().replace("\r\n", "\n")
-    if output_format == "embl":
-        # The EMBL-style writer puts two blanks after "ID"; Biopython wants three.
+    if fmt == "embl":
+        # The EMBL-style layout puts two blanks after "ID"; Biopython wants three.
         text = re.sub(r"(?m)^ID  (?=\S)", "ID   ", text)
-    after = list(SeqIO.parse(io.StringIO(text), output_format))
+    return list(SeqIO.parse(io.StringIO(text), fmt))
+
+
+def main(source, source_format, output, output_format):
+    before = read(source, source_format)
+    after = read(output, output_format)
     problems = []
     if len(before) != len(after):
         problems.append("entries: %d read, %d written" % (len(before), len(after)))

@@ -1,0 +1,37 @@
+// The map's input for an entry: its name, length and shape, its features
+// with their locations as they stand after the edits made to its letters,
+// and the sites and ORFs of its letters.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "MapInput.h"
+#include "seq/SeqUnit.h"
+#include "seq/features/Location.h"
+
+namespace seqmap {
+
+// Whether an entry is circular: its LOCUS line says "circular", or its ID
+// line has "; circular;".
+bool IsCircular(const seq::EntryView& entry);
+
+// The name a map shows: the first word of the identifier, without the ';'
+// that ends it on an ID line.
+std::string ShownName(std::string_view identifier);
+
+// The map of `before` (the entry as read, with the letters it had) after
+// `edits`, over `letters`, the letters it has now. Sites and ORFs come from
+// AddSitesAndOrfs.
+MapInput MapInputOf(const seq::EntryView& before, std::string_view letters,
+                    const std::vector<seq::features::Edit>& edits = {});
+
+// The entry as it is, without edits.
+inline MapInput MapInputOf(const seq::EntryView& entry) { return MapInputOf(entry, entry.Sequence); }
+
+// Adds the sold enzymes that cut `letters` once and the open reading frames.
+// The search for them is not part of this build yet: it adds none.
+void AddSitesAndOrfs(MapInput& input, std::string_view letters);
+
+}  // namespace seqmap
