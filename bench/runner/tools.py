@@ -48,6 +48,14 @@ def vantrel_convert(fmt):
                 "build-bench/src/app/vantrel --convert %s OUT IN" % fmt, vantrel=True)
 
 
+# The same conversion onto an output that exists already (made empty first,
+# outside Vantrel): replacing a file, Vantrel forces the new bytes onto the
+# disk before the name moves over, which a new file needs not.
+VANTREL_REPLACING = Tool("vantrel, replacing the output",
+                         lambda i, o: ["sh", "-c", ': > "$1" && exec "$2" --convert fasta "$1" "$0"', i, o, VANTREL],
+                         ": > OUT; build-bench/src/app/vantrel --convert fasta OUT IN")
+
+
 SEQKIT_W100 = Tool("seqkit seq -w 100", lambda i, o: ["seqkit", "seq", "-w", "100", i, "-o", o],
                    "seqkit seq -w 100 IN -o OUT")
 SEQRET_FASTA = Tool("seqret fasta", lambda i, o: ["seqret", "-auto", "-sequence", i, "-outseq", o,
@@ -86,7 +94,7 @@ def jobs_for(folder):
     # growth=False: not timed at the smaller scales (only the main data has the file).
     return [
         dict(id="fasta-big", title="FASTA to FASTA, big.fasta", input=big_fasta, ext="fasta",
-             tools=[vantrel_convert("fasta"), SEQKIT_W100, SEQRET_FASTA, bio("fasta-fasta"),
+             tools=[vantrel_convert("fasta"), SEQKIT_W100, VANTREL_REPLACING, SEQRET_FASTA, bio("fasta-fasta"),
                     bio("simple-fasta"), CAT]),
         dict(id="load-big", title="Load only, big.fasta", input=big_fasta, ext="txt",
              tools=[VANTREL_LOAD, SEQKIT_STATS,
@@ -131,7 +139,13 @@ PROGRAMS = {
     # with a feature table, and on a 259-feature entry it makes itself; the
     # check of an EMBL-style file of {check_mb} MB it writes, against its read.
     "bench_features": ["--runs", "{runs}", "--letters", "{letters}", "--check", "{check_mb}"],
+    # Features added, edited and deleted by hand on an entry of {letters}
+    # letters and 5,000 features it makes itself, the features view shown.
+    "bench_featureedits": ["--runs", "{runs}", "--letters", "{letters}"],
     # The main window's find window, marks, sorting and clipboard, on
     # many.fasta; copy as FASTA of {copy_entries} marked entries.
     "bench_list": ["--runs", "{runs}", "--copy", "{copy_entries}", "{folder}/many.fasta"],
+    # The 623 sold enzymes on a 10 kb plasmid, all 1,065 and the ORFs on a
+    # 5 Mb genome, beside Biopython's Analysis on the same letters.
+    "bench_analysis": ["--runs", "{runs}"],
 }

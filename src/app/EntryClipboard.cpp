@@ -6,25 +6,6 @@
 #include "seq/Letters.h"
 #include "seq/Writers.h"
 
-namespace {
-
-// Renders the writers' lines into one text, `lineEnd` after each.
-class TextSink : public seq::LineSink {
-public:
-    TextSink(std::string& out, std::string_view lineEnd) : out_(out), end_(lineEnd) {}
-    void Line(std::string_view text) override
-    {
-        out_.append(text);
-        out_.append(end_);
-    }
-
-private:
-    std::string& out_;
-    std::string_view end_;
-};
-
-}  // namespace
-
 std::string_view ClipboardLineEnd()
 {
 #ifdef Q_OS_WIN
@@ -37,19 +18,10 @@ std::string_view ClipboardLineEnd()
 QString FastaText(const seq::EntryList& entries, const std::vector<std::size_t>& which, const seq::Tags& tags,
                   std::string_view lineEnd)
 {
-    // The room the text takes, counted first, so the bytes are laid down once.
-    std::size_t bytes = 0;
-    for (std::size_t i : which) {
-        const seq::EntryView e = entries.View(i);
-        const std::size_t lines = 1 + (e.Sequence.size() + 99) / 100;
-        bytes += 1 + e.Name.size() + e.Sequence.size() + lines * lineEnd.size() + tags.Fasta.size();
-    }
-    std::string text;
-    text.reserve(bytes);
-    TextSink sink(text, lineEnd);
+    seq::FileTextSink sink(lineEnd);
     for (std::size_t i : which)
         seq::WriteFasta(entries.View(i), sink, tags);
-    return forms::FromBytes(text);
+    return forms::FromBytes(sink.Buffer());
 }
 
 PastedEntries ReadPasted(std::string_view text, const seq::Tags& tags)

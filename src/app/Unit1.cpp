@@ -84,11 +84,10 @@ std::string TForm1::FileExtension(const std::string& path, std::int16_t mode)
 
 bool TForm1::LoadFile(const std::string& path, std::uint8_t formatCode)
 {
-    return loadFile(path, formatCode, nullptr, {}) == seq::ReadStatus::Complete;
+    return loadFile(path, formatCode, {}).Complete();
 }
 
-seq::ReadStatus TForm1::loadFile(const std::string& path, std::uint8_t formatCode, seq::LeftOut* leftOut,
-                                 const seq::Progress& progress)
+seq::ReadResult TForm1::loadFile(const std::string& path, std::uint8_t formatCode, const seq::Progress& progress)
 {
     // The reader builds the file's entries aside; they join the list, each
     // with the mark 1, in one step that moves nothing unless all of it can.
@@ -97,20 +96,18 @@ seq::ReadStatus TForm1::loadFile(const std::string& path, std::uint8_t formatCod
     seq::ReadOptions options;
     options.tags = tags();
     options.progress = progress;
-    const seq::ReadResult result = seq::ReadFile(path, static_cast<seq::FileFormat>(formatCode), read, options);
-    const seq::ReadStatus status = result.status;
-    if (status == seq::ReadStatus::Failed || status == seq::ReadStatus::Cancelled)
-        return status;
+    seq::ReadResult result = seq::ReadFile(path, static_cast<seq::FileFormat>(formatCode), read, options);
+    if (result.status == seq::ReadStatus::Failed || result.status == seq::ReadStatus::Cancelled)
+        return result;
     // The file's name stays with its entries, for the grid's tooltips.
     read.NameSources(path);
     try {
         EntryRows->Append(std::move(read));
     } catch (const std::bad_alloc&) {
-        return seq::ReadStatus::Failed;
+        result.status = seq::ReadStatus::Failed;
+        result.leftOut = {};
     }
-    if (leftOut)
-        *leftOut = result.leftOut;
-    return status;
+    return result;
 }
 
 QString TForm1::cutShortNote(seq::ReadStatus status) const
@@ -144,8 +141,11 @@ void TForm1::AddFiles(const QStringList& paths)
             forms::WorkProgress progress(this, QStringLiteral("Reading ") + QFileInfo(p).fileName(), ProgressDelay);
             // The extension of the name without a final ".gz" gives the code.
             const seq::FileFormat format = seq::FormatCodeForPath(path);
-            status = loadFile(path, static_cast<std::uint8_t>(format), &leftOut,
-                              [&](std::uint64_t done, std::uint64_t total) { return progress.Step(done, total); });
+            const seq::ReadResult read = loadFile(path, static_cast<std::uint8_t>(format), [&](std::uint64_t done, std::uint64_t total) {
+                return progress.Step(done, total);
+            });
+            status = read.status;
+            leftOut = read.leftOut;
         }
         // A cancelled read has appended nothing and ends the command: the
         // files after it are not read either.

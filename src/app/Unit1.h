@@ -171,13 +171,12 @@ private:
     bool changedBeforeDelete_ = false;
     // A Delete is about to change the list: it can be taken back.
     void deleting();
-    // LoadFile with what the letter rule left out and a progress hook; the
-    // status also says whether the read was cancelled.
     // What follows "Cannot read file correctly" when the file ended inside
     // a GenBank record or one kept in the IUPAC set: which entry is cut short.
     QString cutShortNote(seq::ReadStatus status) const;
-    seq::ReadStatus loadFile(const std::string& path, std::uint8_t formatCode, seq::LeftOut* leftOut,
-                             const seq::Progress& progress);
+    // LoadFile with a progress hook; the result also says whether the read
+    // was cancelled and what the letter rule left out.
+    seq::ReadResult loadFile(const std::string& path, std::uint8_t formatCode, const seq::Progress& progress);
     // Saves every entry or the marked ones, as All2Click and Selected2Click
     // do; true once the file is written.
     bool saveEntries(bool onlyMarked);

@@ -49,9 +49,13 @@ void TForm1::CreateControls()
     StringGrid1->SetDefaultRowHeight(20);
 
     // The dialogs' filters.
-    OpenDialog1->Filter = QStringLiteral("*.embl, *.seq|*.embl; *.seq|*.fasta|*.fasta|*.*|*.*");
+    // The designed three, then GenBank and compressed files.
+    OpenDialog1->Filter = QStringLiteral("*.embl, *.seq|*.embl; *.seq|*.fasta|*.fasta|*.*|*.*"
+                                         "|GenBank files (*.gb *.gbk *.gbff *.genbank)|*.gb; *.gbk; *.gbff; *.genbank"
+                                         "|Compressed files (*.gz)|*.gz");
     OpenDialog1->FilterIndex = 1;
-    SaveDialog1->Filter = QStringLiteral("*.embl|*.embl| *.seq| *.seq|*.fasta|*.fasta|*.txt|*.txt");
+    // The designed four, then every entry as GenBank.
+    SaveDialog1->Filter = QStringLiteral("*.embl|*.embl| *.seq| *.seq|*.fasta|*.fasta|*.txt|*.txt|*.gb|*.gb");
     SaveDialog1->FilterIndex = 1;
 
     // Tab order: Add file, Save, grid, Edit, New, Delete, About.

@@ -60,6 +60,15 @@ std::unique_ptr<forms::TStringList> TForm1::WriteFasta(const SeqUnit* entry)
     return renderList(entry, [&](const SeqUnit& e, seq::LineSink& out) { seq::WriteFasta(e, out, tags()); });
 }
 
+// The save dialog's choice: the designed four, and 5 for GenBank (the
+// fifth filter).
+static std::optional<seq::SaveChoice> dialogChoice(std::int16_t choice)
+{
+    if (choice == static_cast<std::int16_t>(seq::SaveChoice::GenBank))
+        return seq::SaveChoice::GenBank;
+    return seq::ToSaveChoice(choice);
+}
+
 // The path typed in the save dialog, with the choice's default extension
 // when its file name (after the last "/") has no dot.
 static std::string fullSavePath(TForm1& form, const QString& path, std::int16_t choice)
@@ -70,6 +79,8 @@ static std::string fullSavePath(TForm1& form, const QString& path, std::int16_t 
     struct stat st {};
     if (::stat(typed.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
         return typed;
+    if (choice == static_cast<std::int16_t>(seq::SaveChoice::GenBank))
+        return typed + seq::DefaultExtension(typed, seq::SaveChoice::GenBank);
     return typed + form.FileExtension(typed, choice);
 }
 
@@ -142,7 +153,7 @@ bool TForm1::saveEntries(bool onlyMarked)
     if (!SaveDialog1->Execute(this))
         return false;
     const auto choice = static_cast<std::int16_t>(SaveDialog1->FilterIndex);
-    const std::optional<seq::SaveChoice> typed = seq::ToSaveChoice(choice);
+    const std::optional<seq::SaveChoice> typed = dialogChoice(choice);
     const seq::Tags lineTags = tags();
     auto taken = [&](std::size_t i) {
         return !onlyMarked || Marks[i] == 1;

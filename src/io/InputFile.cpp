@@ -78,7 +78,7 @@ std::uint64_t InputFile::TextStillToCome() const
     return guess;
 }
 
-InputFile::End InputFile::Read(const Text& text, const Progress& progress)
+InputFile::End InputFile::Read(const Text& text, const Progress& progress, const Room& room)
 {
     if (fd_ < 0)
         return fail(EBADF);
@@ -107,12 +107,14 @@ InputFile::End InputFile::Read(const Text& text, const Progress& progress)
         reason_ = decoder.Reason();
         return End::Failed;
     };
-    std::vector<char> block(kBlock);
+    std::vector<char> block(room ? 0 : kBlock);
     std::uint64_t done = 0;
     if (progress && !progress(0, size_))
         return End::Cancelled;
     for (;;) {
-        const ssize_t n = ::read(fd_, block.data(), block.size());
+        std::size_t size = kBlock;
+        char* into = room ? room(size) : block.data();
+        const ssize_t n = ::read(fd_, into, size);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -120,7 +122,7 @@ InputFile::End InputFile::Read(const Text& text, const Progress& progress)
         }
         if (n == 0)
             break;
-        if (!decoder.Feed(block.data(), static_cast<std::size_t>(n)))
+        if (!decoder.Feed(into, static_cast<std::size_t>(n)))
             return badText();
         // Progress counts the file's own bytes, compressed or not.
         done += static_cast<std::uint64_t>(n);

@@ -39,8 +39,15 @@ public:
     // False (Reason says why) when the file cannot be opened for reading.
     bool Open(const std::string& path);
 
-    // Reads the open file to its end, handing its text to `text`.
-    End Read(const Text& text, const Progress& progress = {});
+    // Where the next block of the file is read, and how large it may be
+    // (given the size wanted, returns the room; the size may be cut).
+    using Room = std::function<char*(std::size_t& size)>;
+
+    // Reads the open file to its end, handing its text to `text`. With
+    // `room`, the file is read into the caller's memory: a plain file's
+    // text is then handed on where it was read, so a caller that keeps it
+    // needs no copy.
+    End Read(const Text& text, const Progress& progress = {}, const Room& room = {});
 
     // The file's size in bytes; 0 for a pipe, a device or anything else
     // whose size is not known beforehand.

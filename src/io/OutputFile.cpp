@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -48,6 +49,8 @@ bool resolveLinks(std::string path, std::string& out, int& err)
     return false;
 }
 
+constexpr const char* kTempPrefix = ".vantrel-";
+
 mode_t currentUmask()
 {
     const mode_t mask = ::umask(0);
@@ -69,7 +72,7 @@ bool OutputFile::fail(int err)
     return false;
 }
 
-bool OutputFile::Open(const std::string& path)
+bool OutputFile::Open(const std::string& path, Sync sync)
 {
     Abandon();
     failed_ = false;
@@ -93,15 +96,14 @@ bool OutputFile::Open(const std::string& path)
     if (exists && ::access(target_.c_str(), W_OK) != 0)
         return fail(errno);
 
-    std::string pattern = folderOf(target_) + "/.vantrel-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd_ < 0)
-        return fail(errno);
-    ownsFd_ = true;
-    temp_.assign(name.data());
     replacing_ = exists;
+    sync_ = sync;
+    const std::string folder = folderOf(target_);
+    if (!openUnnamedTemp(folder) && !failed_ && !openNamedTemp(folder))
+        return false;
+    if (failed_)
+        return false;
+    ownsFd_ = true;
     const mode_t mode = exists ? (st.st_mode & 07777) : (0666 & ~currentUmask());
     if (::fchmod(fd_, mode) != 0)
         return fail(errno);
@@ -110,6 +112,78 @@ bool OutputFile::Open(const std::string& path)
         [[maybe_unused]] int ignored = ::fchown(fd_, st.st_uid, st.st_gid);
     }
     return true;
+}
+
+bool OutputFile::openUnnamedTemp(const std::string& folder)
+{
+#ifdef O_TMPFILE
+    // The file is named later through /proc/self/fd; without /proc it could
+    // not be, so a named file serves from the start.
+    if (::access("/proc/self/fd", X_OK) != 0)
+        return false;
+    fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd_ >= 0) {
+        temp_ = folder;
+        unnamed_ = true;
+        return true;
+    }
+    // A file system without unnamed files (or an older kernel) says so in
+    // one of these; anything else is a real failure of the folder.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        fail(errno);
+#else
+    (void)folder;
+#endif
+    return false;
+}
+
+bool OutputFile::openNamedTemp(const std::string& folder)
+{
+    std::string pattern = folder + "/" + kTempPrefix + "XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd_ < 0)
+        return fail(errno);
+    temp_.assign(name.data());
+    unnamed_ = false;
+    return true;
+}
+
+bool OutputFile::giveName()
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    auto link = [&](const std::string& name) {
+        return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    };
+    const std::string folder = temp_;
+    unnamed_ = false;
+    temp_.clear();
+    // A new file gets its name at once: linkat never replaces, so a file
+    // made meanwhile under that name is not lost but replaced as any other.
+    if (!replacing_) {
+        if (link(target_)) {
+            linkedTarget_ = true;
+            return true;
+        }
+        if (errno != EEXIST)
+            return fail(errno);
+    }
+    // An existing file is replaced by a rename, which needs a name to move.
+    static thread_local std::uint64_t salt = static_cast<std::uint64_t>(::getpid()) << 20;
+    for (int tries = 0; tries < 100; ++tries) {
+        std::uint64_t n = (++salt) * 0x9E3779B97F4A7C15ull ^ reinterpret_cast<std::uintptr_t>(&self);
+        std::string name = folder + "/" + kTempPrefix;
+        for (int i = 0; i < 6; ++i, n /= 36)
+            name.push_back("abcdefghijklmnopqrstuvwxyz0123456789"[n % 36]);
+        if (link(name)) {
+            temp_ = std::move(name);
+            return true;
+        }
+        if (errno != EEXIST)
+            return fail(errno);
+    }
+    return fail(EEXIST);
 }
 
 void OutputFile::OpenDescriptor(int fd)
@@ -146,9 +220,12 @@ bool OutputFile::Commit()
         return failed_ ? false : fail(EBADF);
     if (!temp_.empty()) {
         // Replacing a file: its new bytes must be on the disk before its name
-        // moves over, or a crash could leave neither version.
-        if (replacing_ && ::fdatasync(fd_) != 0)
+        // moves over, or a crash could leave neither version. A save from
+        // the windows syncs a new file too.
+        if ((replacing_ || sync_ == Sync::Always) && ::fdatasync(fd_) != 0)
             return fail(errno);
+        if (unnamed_ && !giveName())
+            return false;
     }
     if (ownsFd_) {
         const int fd = fd_;
@@ -159,12 +236,17 @@ bool OutputFile::Commit()
                 ::unlink(temp_.c_str());
                 temp_.clear();
             }
+            if (linkedTarget_) {
+                ::unlink(target_.c_str());  // it was new: nothing older is lost
+                linkedTarget_ = false;
+            }
             reason_ = std::strerror(err);
             failed_ = true;
             return false;
         }
     }
     fd_ = -1;
+    linkedTarget_ = false;
     if (!temp_.empty()) {
         if (::rename(temp_.c_str(), target_.c_str()) != 0) {
             const int err = errno;
@@ -185,10 +267,12 @@ void OutputFile::Abandon()
         ::close(fd_);
     fd_ = -1;
     ownsFd_ = false;
-    if (!temp_.empty()) {
+    linkedTarget_ = false;
+    // An unnamed file goes with its descriptor.
+    if (!temp_.empty() && !unnamed_)
         ::unlink(temp_.c_str());
-        temp_.clear();
-    }
+    temp_.clear();
+    unnamed_ = false;
 }
 
 bool SaveBytes(const std::string& path, std::string_view bytes, std::string* reason)

@@ -13,14 +13,25 @@ namespace io {
 // no regular file (a device such as /dev/null, a pipe) is written directly
 // and never renamed over. On failure the old file stays as it was and no
 // temporary file is left behind.
+//
+// The temporary file has no name while it is written (O_TMPFILE): it gets
+// one only once complete, so a process killed in the middle leaves nothing
+// behind. Where the file system has no unnamed files, a hidden named one
+// (".vantrel-XXXXXX") serves instead, which a kill can leave.
 class OutputFile {
 public:
+    // When the new bytes are forced onto the disk before the name moves:
+    // Always (a save from the windows), or only when an existing file is
+    // replaced (a conversion into a new file: its inputs still hold every
+    // letter, so a crash loses nothing that cannot be made again).
+    enum class Sync { Always, WhenReplacing };
+
     OutputFile() = default;
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
     ~OutputFile();  // a file opened and not committed is abandoned
 
-    bool Open(const std::string& path);
+    bool Open(const std::string& path, Sync sync = Sync::Always);
     // Writes to an already open descriptor (standard output); never closes it.
     void OpenDescriptor(int fd);
     bool Write(std::string_view bytes);
@@ -36,13 +47,19 @@ public:
 
 private:
     bool fail(int err);
+    bool openUnnamedTemp(const std::string& folder);
+    bool openNamedTemp(const std::string& folder);
+    bool giveName();
 
     int fd_ = -1;
     bool ownsFd_ = false;
     bool failed_ = false;
     std::string target_;   // the file that gets the bytes (a link resolved)
-    std::string temp_;     // empty when writing directly
+    std::string temp_;     // empty when writing directly; the folder for an unnamed file
+    bool unnamed_ = false; // temp_ is the folder of an O_TMPFILE file
     bool replacing_ = false;
+    bool linkedTarget_ = false;  // a new file already has the target's name
+    Sync sync_ = Sync::Always;
     std::string reason_;
 };
 

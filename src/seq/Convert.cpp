@@ -1,19 +1,18 @@
 #include "seq/Convert.h"
 
 #include <cerrno>
-#include <condition_variable>
 #include <csignal>
 #include <cstring>
 #include <exception>
-#include <mutex>
 #include <new>
-#include <thread>
 #include <utility>
 #include <unistd.h>
 
 #include "io/OutputFile.h"
 #include "seq/EntryFile.h"
+#include "io/InputFile.h"
 #include "seq/FileName.h"
+#include "seq/ReadBatches.h"
 #include "seq/Reader.h"
 
 namespace seq {
@@ -65,93 +64,6 @@ private:
     const ConvertReport& report_;
 };
 
-// Batches of entries on their way from the reading thread to the writing
-// one, and back: a written batch returns with the stores its entries were
-// laid out in, which the reader empties and fills again, so a long stream of
-// entries allocates and frees nothing once the first batches have gone
-// round. The queue holds a few batches at most,
-// so memory stays near what a few blocks of input hold, however large the
-// input; the slots and the returned list keep their room.
-class BatchQueue {
-public:
-    BatchQueue() : slots_(kMaxBatches) { returned_.reserve(kMaxReturned); }
-
-    // Queues the entries of `batch` and leaves in it a written batch handed
-    // back (or nothing), for the reader to fill again.
-    void Push(EntryList& batch)
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&] { return count_ < kMaxBatches || stopped_; });
-        if (stopped_) {
-            lock.unlock();
-            batch.Clear();  // the writer has given up: the entries are let go here
-            return;
-        }
-        // The slot was emptied by Pop, so `batch` gets no entries from it.
-        std::swap(slots_[(head_ + count_) % kMaxBatches], batch);
-        ++count_;
-        if (!returned_.empty()) {
-            batch = std::move(returned_.back());
-            returned_.pop_back();
-        }
-        changed_.notify_all();
-    }
-    // Hands `batch` (written, or empty) back to the reader and moves the
-    // oldest queued batch into it; false once the reader is done and every
-    // batch taken. The written batch is back before a slot frees, so a
-    // reader waiting for room finds records to fill.
-    bool Pop(EntryList& batch)
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        giveBack(batch);
-        changed_.wait(lock, [&] { return count_ > 0 || done_; });
-        if (count_ == 0)
-            return false;
-        batch = std::move(slots_[head_]);
-        slots_[head_] = EntryList();
-        head_ = (head_ + 1) % kMaxBatches;
-        --count_;
-        changed_.notify_all();
-        return true;
-    }
-    void Done()
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        done_ = true;
-        changed_.notify_all();
-    }
-    void Stop()
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stopped_ = true;
-        for (EntryList& slot : slots_)
-            slot = EntryList();
-        count_ = 0;
-        returned_.clear();
-        changed_.notify_all();
-    }
-
-private:
-    // With the lock held; leaves `batch` empty.
-    void giveBack(EntryList& batch)
-    {
-        if (!stopped_ && batch.Capacity() > 0 && returned_.size() < kMaxReturned)
-            returned_.push_back(std::move(batch));
-        batch = EntryList();
-    }
-
-    static constexpr std::size_t kMaxBatches = 16;
-    static constexpr std::size_t kMaxReturned = kMaxBatches + 4;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<EntryList> slots_;  // a ring of kMaxBatches from head_
-    std::size_t head_ = 0;
-    std::size_t count_ = 0;
-    std::vector<EntryList> returned_;
-    bool done_ = false;
-    bool stopped_ = false;
-};
-
 // Writes one entry, as `transform` makes it when there is one.
 bool addEntry(EntryFileWriter& writer, const EntryView& entry, SaveChoice choice, const ConvertTransform& transform)
 {
@@ -177,66 +89,65 @@ Progress readingProgress(const std::vector<std::string>& inputs, std::size_t i, 
     };
 }
 
-// A file target is written to a temporary file beside it, which replaces it
-// only at the end: so the entries can go out as they are read, one thread
-// reading and the other rendering and writing, and are let go at once; a bad
-// input still leaves the output as it was.
+// Renders a batch on a worker, unless its letters are many: those are
+// rendered as they go out, so a long entry is never held twice.
+constexpr std::size_t kRenderAside = std::size_t(8) << 20;
+
+// A file target is written to an unnamed file beside it, which replaces it
+// only at the end: so the entries go out as they are read, each batch read
+// and rendered on a spare core and written in file order, and are let go at
+// once; a bad input still leaves the output as it was.
 bool convertStreaming(SaveChoice choice, const std::vector<std::string>& inputs, io::OutputFile& file,
                       io::Compression compression, const Messages& messages, const ConvertProgress& progress,
                       const ConvertTransform& transform)
 {
-    BatchQueue queue;
-    std::string unreadable;
-    std::string unreadableWhy;
-    bool readerFailed = false;
-    std::thread reader([&] {
-        try {
-            for (std::size_t i = 0; i < inputs.size(); ++i) {
-                const std::string& path = inputs[i];
-                ReadOptions options;
-                options.progress = readingProgress(inputs, i, progress);
-                options.take = [&](EntryList& batch) { queue.Push(batch); };
-                EntryList batch;
-                const ReadResult read = ReadFile(path, formatOf(path), batch, options);
-                messages.Tell(read.leftOut, path);
-                if (!read.Complete()) {
-                    unreadable = path;
-                    unreadableWhy = read.reason;
-                    readerFailed = true;
-                    break;
-                }
-            }
-        } catch (const std::exception&) {
-            readerFailed = true;  // out of memory while queueing
-        }
-        queue.Done();
-    });
-
-    bool outOfMemory = false;
     EntryFileWriter writer(file, compression);
-    try {
-        EntryList batch;
-        while (queue.Pop(batch)) {
+    std::vector<std::string> rendered(kBatchSlots);
+    std::vector<char> aside(kBatchSlots, 0);
+    BatchSteps steps;
+    steps.work = [&](std::size_t slot, EntryList& batch) {
+        std::size_t letters = 0;
+        for (std::size_t i = 0; i < batch.size(); ++i)
+            letters += batch.View(i).Sequence.size();
+        aside[slot] = letters <= kRenderAside;
+        if (!aside[slot])
+            return;
+        FileTextSink sink;
+        sink.Buffer().swap(rendered[slot]);
+        sink.Buffer().clear();
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            if (transform)
+                BuildFileText(transform(batch.View(i)), choice, sink);
+            else
+                BuildFileText(batch.View(i), choice, sink);
+        }
+        rendered[slot].swap(sink.Buffer());
+    };
+    steps.deliver = [&](std::size_t slot, EntryList& batch) {
+        if (aside[slot])
+            writer.WriteRendered(rendered[slot]);
+        else
             for (std::size_t i = 0; i < batch.size() && writer.Ok(); ++i)
                 addEntry(writer, batch.View(i), choice, transform);
-            if (!writer.Ok())
-                queue.Stop();
+        return writer.Ok();
+    };
+    for (std::size_t i = 0; i < inputs.size() && writer.Ok(); ++i) {
+        const std::string& path = inputs[i];
+        io::InputFile input;
+        if (!input.Open(path)) {
+            file.Abandon();
+            return messages.CannotRead(path, input.Reason());
         }
-    } catch (const std::bad_alloc&) {
-        outOfMemory = true;
-        queue.Stop();
-    }
-    reader.join();
-
-    if (readerFailed) {
-        file.Abandon();
-        if (unreadable.empty())
-            return messages.OutOfMemory();
-        return messages.CannotRead(unreadable, unreadableWhy);
-    }
-    if (outOfMemory) {
-        file.Abandon();
-        return messages.OutOfMemory();
+        ReadOptions options;
+        options.progress = readingProgress(inputs, i, progress);
+        const ReadResult read = ReadBatches(input, formatOf(path), options, steps);
+        if (!writer.Ok())
+            break;  // the write failed: said below
+        messages.Tell(read.leftOut, path);
+        if (!read.Complete()) {
+            file.Abandon();
+            return messages.CannotRead(path, read.reason);
+        }
     }
     if (!writer.Finish())
         return messages.CannotSave(writer.Reason());
@@ -256,7 +167,7 @@ bool Convert(SaveChoice choice, const std::string& output, const std::vector<std
     if (output == kStandardOutput)
         file.OpenDescriptor(STDOUT_FILENO);
     else
-        opened = file.Open(output);
+        opened = file.Open(output, io::OutputFile::Sync::WhenReplacing);
 
     try {
         if (opened && !file.WritesInPlace())

@@ -76,6 +76,13 @@ bool EntryFileWriter::Add(const EntryView& entry, SaveChoice choice, const Tags&
     }
 }
 
+bool EntryFileWriter::WriteRendered(std::string_view bytes)
+{
+    sink_.Flush();
+    write(bytes);
+    return ok_;
+}
+
 bool EntryFileWriter::Finish()
 {
     sink_.Flush();

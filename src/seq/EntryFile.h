@@ -41,6 +41,8 @@ public:
     // Renders one entry for an output choice; false when no writer applies
     // or the writer has stopped.
     bool Add(const EntryView& entry, SaveChoice choice, const Tags& tags = {});
+    // Writes bytes already rendered (a batch of entries, CR LF and all).
+    bool WriteRendered(std::string_view bytes);
     // Where lines of a text already built go (CR LF is added to each).
     LineSink& Sink() { return sink_; }
     // False once a write has failed or the progress hook has stopped the writer.

@@ -32,6 +32,8 @@ std::string DefaultExtension(std::string_view path, SaveChoice choice)
         return ".fasta";
     case SaveChoice::Source:
         return ".txt";
+    case SaveChoice::GenBank:
+        return ".gb";
     }
     return {};
 }

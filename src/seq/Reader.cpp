@@ -10,6 +10,7 @@
 
 #include "io/InputFile.h"
 #include "seq/Letters.h"
+#include "seq/formats/Layouts.h"
 
 namespace seq {
 
@@ -57,8 +58,13 @@ bool Reader::Feed(const char* data, std::size_t size)
     struct HintUpdate {
         std::uint64_t& remaining;
         std::size_t size;
-        ~HintUpdate() { remaining = remaining > size ? remaining - size : 0; }
-    } hintUpdate{remaining_, size};
+        std::uint64_t& fed;
+        ~HintUpdate()
+        {
+            remaining = remaining > size ? remaining - size : 0;
+            fed += size;
+        }
+    } hintUpdate{remaining_, size, fed_};
 
     const char* p = data;
     const char* const end = data + size;
@@ -72,6 +78,14 @@ bool Reader::Feed(const char* data, std::size_t size)
     const char* nextLf = nullptr;
     const char* nextCr = nullptr;
     while (p < end) {
+        if (carry_.empty() && cut_ == Cut::Open) {
+            if (holding_ == Holding::Scan && !between_ && part_ == EntryPart::Letters) {
+                p = skipLetters(p, end);
+                if (p == nullptr)
+                    return true;
+            }
+            lineAt_ = fed_ + static_cast<std::uint64_t>(p - data);
+        }
         if (nextLf == nullptr || nextLf < p) {
             auto* f = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
             nextLf = f ? f : end;
@@ -100,6 +114,29 @@ bool Reader::Feed(const char* data, std::size_t size)
     return true;
 }
 
+const char* Reader::skipLetters(const char* p, const char* end)
+{
+    const std::string_view stop = unit_->lettersEnd(tags_);
+    if (stop.empty())
+        return p;
+    const char* q = p;
+    while (q < end) {
+        q = static_cast<const char*>(std::memchr(q, stop[0], static_cast<std::size_t>(end - q)));
+        if (q == nullptr)
+            break;
+        if (q == p || q[-1] == '\n' || q[-1] == '\r')
+            return q;
+        ++q;
+    }
+    // Every line from p on is a letter line; the last may go on in the next
+    // block, or its line break may.
+    if (end[-1] == '\r')
+        pendingCr_ = true;
+    else if (end[-1] != '\n')
+        cut_ = Cut::Letters;
+    return nullptr;
+}
+
 ReadStatus Reader::Finish(EntryList& out)
 {
     if (invalid_)
@@ -107,15 +144,15 @@ ReadStatus Reader::Finish(EntryList& out)
     if (!carry_.empty() || cut_ != Cut::Open)
         piece({}, true);
     // A FASTA entry runs to the end of the text.
-    if (mode_ == Mode::Sq && kind_ == Kind::Fasta)
+    if (!between_ && unit_->endsWithText)
         storeLetters();
-    const bool unfinished = (kind_ == Kind::Embl || kind_ == Kind::GenBank) && mode_ != Mode::Id;
+    const bool unfinished = !between_ && !unit_->endsWithText;
     if (store_) {
         // An entry that needs an end line and has none is marked cut short.
         // An EMBL-style entry under the letter rule keeps no letters then; a
         // GenBank record, or one with a feature table, keeps those read.
         if (unfinished) {
-            if (mode_ == Mode::Sq && kind_ == Kind::Embl && letterSet() == LetterSet::Plain)
+            if (part_ == EntryPart::Letters && unit_->kind == Kind::Embl && letterSet() == LetterSet::Plain)
                 store_->DropLetters();
             store_->MarkCutShort();
         }
@@ -175,24 +212,26 @@ void Reader::Reuse(EntryList& used)
 
 void Reader::line(std::string_view text)
 {
-    if (mode_ == Mode::Id) {
-        if (BeginsWith(text, tags_.Id))
-            beginEntry(Kind::Embl, text);
-        else if (BeginsWith(text, tags_.Fasta))
-            beginEntry(Kind::Fasta, text);
-        else if (BeginsWith(text, tags_.Locus))
-            beginEntry(Kind::GenBank, text);
+    if (between_) {
+        if (const LayoutUnit* unit = UnitBegunBy(text, tags_))
+            beginEntry(*unit, text);
         return;
     }
-    switch (*kind_) {
-    case Kind::Embl:
-        emblLine(text);
+    switch (unit_->line(part_, text, tags_)) {
+    case LineIs::Info:
+        addInfo(text);
         return;
-    case Kind::Fasta:
-        fastaLine(text);
+    case LineIs::Letters:
+        appendLetters(text);
         return;
-    case Kind::GenBank:
-        genBankLine(text);
+    case LineIs::End:
+        storeLetters();
+        between_ = true;
+        return;
+    case LineIs::Next:
+        storeLetters();
+        between_ = true;
+        line(text);  // the same line begins the next entry
         return;
     }
 }
@@ -202,14 +241,14 @@ void Reader::piece(std::string_view text, bool ends)
     if (cut_ == Cut::Open) {
         carry_.append(text);
         if (carry_.size() >= headSize_ || ends) {
-            // The head is known: decide what the line is.
-            if (mode_ == Mode::Sq
-                && !BeginsWith(carry_, kind_ == Kind::Fasta ? tags_.Fasta : tags_.End)) {
+            // The head is known: decide what the line is (the rules decide
+            // by it, and leave the part as it is for a letter line).
+            EntryPart part = part_;
+            if (!between_ && unit_->line(part, carry_, tags_) == LineIs::Letters) {
                 cut_ = Cut::Letters;
                 appendLetters(carry_);
                 carry_.clear();
-            } else if (mode_ == Mode::Id && !BeginsWith(carry_, tags_.Id) && !BeginsWith(carry_, tags_.Fasta)
-                       && !BeginsWith(carry_, tags_.Locus)) {
+            } else if (between_ && !UnitBegunBy(carry_, tags_)) {
                 cut_ = Cut::Skip;
                 carry_.clear();
             }
@@ -231,32 +270,39 @@ void Reader::piece(std::string_view text, bool ends)
 
 void Reader::addInfo(std::string_view text)
 {
+    if (holding_ == Holding::Scan)
+        return;
     store_->AddInfo(text);
     if (basesHeader_ && !featureTable_)
-        featureTable_ = OpensFeatureTable(*kind_, text);
+        featureTable_ = OpensFeatureTable(*unit_->kind, text);
 }
 
-void Reader::beginEntry(Kind kind, std::string_view text)
+void Reader::beginEntry(const LayoutUnit& unit, std::string_view text)
 {
-    const std::size_t tagSize = kind == Kind::Embl    ? tags_.Id.size()
-                                : kind == Kind::Fasta ? tags_.Fasta.size()
-                                                      : tags_.Locus.size();
+    unit_ = &unit;
+    part_ = unit.startsIn;
+    between_ = false;
+    entryLeftOut_ = false;
+    if (holding_ == Holding::Scan) {
+        lastStart_ = lineAt_;
+        return;
+    }
     if (!store_)
         store_ = freshStore();
     // A FASTA entry's only annotation is the SQ line, held once by the store.
-    const std::string_view name = trimLeft(text.substr(tagSize));
-    store_->Begin(kind, name, kind == Kind::Fasta);
+    const Kind kind = *unit.kind;
+    const std::string_view name = trimLeft(text.substr(unit.firstTag(tags_).size()));
+    store_->Begin(kind, name, unit.sqOnly);
     basesHeader_ = GivesLengthInBases(kind, name);
     featureTable_ = false;
     if (kind != Kind::Fasta)
         entryName_.assign(name);
-    kind_ = kind;
-    mode_ = kind == Kind::Fasta ? Mode::Sq : Mode::Info;
-    entryLeftOut_ = false;
 }
 
 void Reader::appendLetters(std::string_view text)
 {
+    if (holding_ == Holding::Scan)
+        return;
     // Straight into the store: the letters are written once. Only bytes the
     // letter rule drops are counted, on the path that drops them.
     const std::uint64_t before = leftOut_.total;
@@ -269,7 +315,8 @@ void Reader::appendLetters(std::string_view text)
 
 void Reader::storeLetters()
 {
-    store_->End();
+    if (holding_ != Holding::Scan)
+        store_->End();
 }
 
 std::string CutShortReason(std::string_view name)
@@ -298,22 +345,12 @@ ReadResult ReadFile(io::InputFile& file, FileFormat formatCode, EntryList& out, 
         result.reason = std::move(reason);
         return result;
     };
-    const bool batches = static_cast<bool>(options.take);
     try {
-        Reader reader(formatCode, options.tags, batches ? Reader::Holding::Batches : Reader::Holding::Whole);
+        Reader reader(formatCode, options.tags);
         const io::InputFile::End end = file.Read(
             [&](const char* data, std::size_t size) {
                 reader.SetRemainingHint(file.SizeKnown() ? size + file.TextStillToCome() : 0);
-                if (!reader.Feed(data, size))
-                    return false;
-                if (batches) {
-                    reader.TakeFinished(out);
-                    if (!out.empty()) {
-                        options.take(out);
-                        reader.Reuse(out);
-                    }
-                }
-                return true;
+                return reader.Feed(data, size);
             },
             options.progress);
         // A stopped read goes the way of a failed one: the entries built
@@ -334,10 +371,6 @@ ReadResult ReadFile(io::InputFile& file, FileFormat formatCode, EntryList& out, 
             result.leftOut = reader.LeftOutSoFar();
         if (result.status == ReadStatus::Unfinished)
             result.reason = CutShortReason(reader.CutShortName());
-        if (batches && !out.empty()) {
-            options.take(out);
-            out.Clear();
-        }
         return result;
     } catch (const std::bad_alloc&) {
         return fail(std::strerror(ENOMEM));

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "seq/EntryList.h"
 #include "seq/EntryStore.h"
 #include "seq/LeftOut.h"
 #include "seq/LetterSet.h"
@@ -20,6 +21,9 @@ class InputFile;
 }
 
 namespace seq {
+
+struct LayoutUnit;
+enum class EntryPart : std::uint8_t;
 
 enum class ReadStatus {
     Complete,    // every entry read; the entries were appended
@@ -38,8 +42,10 @@ class Reader {
 public:
     // How the entries read are held: in one store for the whole text, made
     // for its size when known, or in stores of about a block's worth that
-    // TakeFinished hands over and Reuse takes back to fill again.
-    enum class Holding { Whole, Batches };
+    // TakeFinished hands over and Reuse takes back to fill again. Scan holds
+    // nothing: it only follows the lines to tell where entries begin
+    // (LastStart), for a caller that cuts the text between entries.
+    enum class Holding { Whole, Batches, Scan };
 
     explicit Reader(FileFormat formatCode, Tags tags = {}, Holding holding = Holding::Whole);
 
@@ -60,6 +66,12 @@ public:
     // ones before it until it ends.
     void TakeFinished(EntryList& out);
 
+    // Scan: the offset in the text of the first line of the entry begun
+    // last (0 before the first). The text before it is whole entries and
+    // the lines between them, and a reader started there reads on as this
+    // one does.
+    std::uint64_t LastStart() const { return lastStart_; }
+
     // What the letter rule has left out of the sequence lines so far.
     const LeftOut& LeftOutSoFar() const { return leftOut_; }
 
@@ -73,20 +85,14 @@ public:
     void Reuse(EntryList& used);
 
 private:
-    enum class Mode { Id, Info, Sq };
-
     void line(std::string_view text);
-    // Each layout's rule for the lines of an entry after its first line,
-    // beside the layout's writer in formats/: EMBL-style (formats/Embl.cpp;
-    // the seq layout is read by it), FASTA (formats/Fasta.cpp) and GenBank
-    // (formats/GenBank.cpp).
-    void emblLine(std::string_view text);
-    void fastaLine(std::string_view text);
-    void genBankLine(std::string_view text);
+    // Scan: from `p`, a line start among letter lines, to the next line that
+    // may end them; none when the block holds no such line.
+    const char* skipLetters(const char* p, const char* end);
     // A piece of a line that the end of a block cuts; `ends` when the line
     // ends after it.
     void piece(std::string_view text, bool ends);
-    void beginEntry(Kind kind, std::string_view text);
+    void beginEntry(const LayoutUnit& unit, std::string_view text);
     void appendLetters(std::string_view text);
     void storeLetters();
     void addInfo(std::string_view text);
@@ -95,8 +101,11 @@ private:
     FileFormat format_;
     Tags tags_;
     Holding holding_;
-    Mode mode_ = Mode::Id;
-    std::optional<Kind> kind_;  // the kind of the entry begun last; none before the first
+    // The layout of the entry begun last (none before the first), where its
+    // lines stand, and whether it has ended (the reader is between entries).
+    const LayoutUnit* unit_ = nullptr;
+    EntryPart part_{};
+    bool between_ = true;
     std::shared_ptr<EntryStore> store_;  // made by the first entry (and again after a hand-over)
     std::vector<std::shared_ptr<EntryStore>> spareStores_;  // emptied, to fill again (see Reuse)
     std::vector<std::shared_ptr<const EntryStore>> released_;  // Reuse's room
@@ -110,6 +119,9 @@ private:
     bool pendingCr_ = false; // the previous block ended with CR
     bool invalid_ = false;
     std::uint64_t remaining_ = 0;
+    std::uint64_t fed_ = 0;        // the text's bytes before the block being walked
+    std::uint64_t lineAt_ = 0;     // where the line being walked begins in the text
+    std::uint64_t lastStart_ = 0;  // Scan: see LastStart
     LeftOut leftOut_;
     bool entryLeftOut_ = false;  // the entry being read has lost a letter
     // The letter set of the entry being read, from its header lines: its
@@ -138,14 +150,6 @@ struct ReadOptions {
     // Hears of the file's bytes read of its size; returning false cancels
     // the read, which then appends nothing.
     Progress progress;
-    // When given, takes each batch of finished entries as soon as they are
-    // read, so a caller can write them out and let them go; the entries pass
-    // through the list given to the read, which is left empty. The stores of
-    // the entries still in the batch when `take` returns (a caller may swap
-    // in a batch it has written) are filled again for later entries, so a
-    // long stream of entries allocates nothing once the first batches have
-    // gone round. Entries handed over before a failure are not taken back.
-    std::function<void(EntryList&)> take;
 };
 
 // What is said of an entry that the end of its file cut short, with its
@@ -155,7 +159,8 @@ std::string CutShortReason(std::string_view name);
 // Reads a whole text held in memory.
 ReadResult ReadText(std::string_view text, FileFormat formatCode, EntryList& out, const Tags& tags = {});
 
-// Reads the text of `file`, opened by the caller, to its end.
+// Reads the text of `file`, opened by the caller, to its end. (ReadBatches
+// reads a file in batches that can be let go as they are written.)
 ReadResult ReadFile(io::InputFile& file, FileFormat formatCode, EntryList& out, const ReadOptions& options = {});
 
 // Opens and reads the file at `path`.

@@ -29,7 +29,9 @@ enum class FileFormat : std::uint8_t { New = 0, Embl = 1, Fasta = 2, Seq = 3, Te
 
 // The output choices of the save dialog (its 1-based filter index). Note the
 // order: choice 2 is seq and 3 FASTA, where format code 2 is FASTA and 3 seq.
-enum class SaveChoice : std::int16_t { Embl = 1, Seq = 2, Fasta = 3, Source = 4 };
+// GenBank is past the dialog's four: the save dialog's fifth filter and
+// --convert genbank.
+enum class SaveChoice : std::int16_t { Embl = 1, Seq = 2, Fasta = 3, Source = 4, GenBank = 5 };
 
 // The choice a number names (the save dialog's filter index, the window's
 // choice argument); none outside 1 to 4.
@@ -153,6 +155,3 @@ inline bool BeginsWith(std::string_view line, std::string_view tag)
 }
 
 }  // namespace seq
-
-// The list of entries, wherever they are held.
-#include "seq/EntryList.h"  // IWYU pragma: export

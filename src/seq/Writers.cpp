@@ -2,87 +2,34 @@
 
 #include "seq/LetterSet.h"
 #include "seq/features/AnnotationUpdate.h"
-#include "seq/formats/Layouts.h"
 
 namespace seq {
-
-namespace {
-constexpr std::size_t kFlushSlack = 64 * 1024;
-constexpr std::size_t kFlushReserveAtMost = std::size_t(64) << 20;
-}  // namespace
-
-void FileTextSink::Line(std::string_view text)
-{
-    // A flushed buffer gets its room once: growing it by doubling past the
-    // flush size would hold the old and the new copy at the same moment.
-    if (flush_ && flushAt_ <= kFlushReserveAtMost && buffer_.capacity() < flushAt_ + kFlushSlack)
-        buffer_.reserve(flushAt_ + kFlushSlack);
-    buffer_.append(text);
-    buffer_.append("\r\n", 2);
-    if (flush_ && buffer_.size() >= flushAt_)
-        Flush();
-}
-
-void FileTextSink::Flush()
-{
-    if (flush_ && !buffer_.empty()) {
-        flush_(buffer_);
-        buffer_.clear();
-    }
-}
-
-void AppendGroupByTen(std::string& out, std::string_view text)
-{
-    // The blanks go in one at a time while the text grows: blank i stands
-    // before the character at position 11 * i when there is one, else at the
-    // end, for as long as length / 10 >= i.
-    std::size_t length = text.size();
-    std::size_t inner = 0;
-    std::size_t trailing = 0;
-    for (std::size_t i = 1; length / 10 >= i; ++i, ++length) {
-        if (length >= 11 * i)
-            ++inner;
-        else
-            ++trailing;
-    }
-    out.reserve(out.size() + text.size() + inner + trailing);
-    for (std::size_t g = 0; g < inner; ++g) {
-        out.append(text.substr(g * 10, 10));
-        out.push_back(' ');
-    }
-    out.append(text.substr(inner * 10));
-    out.append(trailing, ' ');
-}
-
-std::string GroupByTen(std::string_view text)
-{
-    std::string out;
-    AppendGroupByTen(out, text);
-    return out;
-}
 
 Layout ChooseLayout(const EntryView& entry, SaveChoice choice)
 {
     auto first = [](auto matches) {
-        for (const LayoutRule& rule : kLayoutRules)
-            if (matches(rule))
-                return rule.layout;
+        for (const LayoutUnit* unit : kLayouts)
+            if (matches(*unit))
+                return unit->layout;
         return Layout::None;
     };
     if (choice != SaveChoice::Source)
-        return first([&](const LayoutRule& rule) { return rule.choice == choice; });
-    // A text file, or a GenBank file, which may hold FASTA and EMBL-style
-    // entries too, says no more than that: the entry's kind decides.
-    if (entry.FileFormat == FileFormat::Text || entry.FileFormat == FileFormat::GenBank)
-        return first([&](const LayoutRule& rule) { return rule.kind == entry.Type; });
+        return first([&](const LayoutUnit& unit) { return unit.choice == choice; });
+    // A GenBank record read from a file is written back as one whatever the
+    // file's name; a text file, or a GenBank file, which may hold FASTA and
+    // EMBL-style entries too, says no more than that: the entry's kind
+    // decides.
+    const bool record = entry.Type == Kind::GenBank && entry.FileFormat != FileFormat::New;
+    if (record || entry.FileFormat == FileFormat::Text || entry.FileFormat == FileFormat::GenBank)
+        return first([&](const LayoutUnit& unit) { return unit.kind == entry.Type; });
     // A new entry, or a code past the known ones, matches no source.
-    return first([&](const LayoutRule& rule) { return rule.source == entry.FileFormat; });
+    return first([&](const LayoutUnit& unit) { return unit.source == entry.FileFormat; });
 }
 
 bool BuildFileText(const EntryView& entry, SaveChoice choice, LineSink& out, const Tags& tags)
 {
-    const LayoutRule* rule = RuleOf(ChooseLayout(entry, choice));
-    if (!rule)
+    const LayoutUnit* unit = UnitOf(ChooseLayout(entry, choice));
+    if (!unit)
         return false;
     // An entry cut short by the end of its file is written with its lengths
     // and counts as its letters give them: a GenBank record, or one kept in
@@ -90,10 +37,10 @@ bool BuildFileText(const EntryView& entry, SaveChoice choice, LineSink& out, con
     // it was read.
     if (entry.CutShort && (entry.Type == Kind::GenBank || KeepsIupacLetters(entry))) {
         const SeqUnit whole = features::WithLengthsFromLetters(entry);
-        rule->write(whole, out, tags);
+        unit->write(whole, out, tags);
         return true;
     }
-    rule->write(entry, out, tags);
+    unit->write(entry, out, tags);
     return true;
 }
 

@@ -249,8 +249,8 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QByteArray>("reason");
         QTest::newRow("no FORMAT") << QStringList{"--convert"} << QByteArray("Missing value after '--convert'.");
-        QTest::newRow("unknown FORMAT") << QStringList{"--convert", "genbank", "out", "a.embl"}
-                                        << QByteArray("unknown FORMAT 'genbank'");
+        QTest::newRow("unknown FORMAT") << QStringList{"--convert", "gff", "out", "a.embl"}
+                                        << QByteArray("unknown FORMAT 'gff'");
         QTest::newRow("FORMAT 5") << QStringList{"--convert", "5", "out", "a.embl"} << QByteArray("unknown FORMAT '5'");
         QTest::newRow("no INPUT") << QStringList{"--convert", "fasta", "out"} << QByteArray("at least one INPUT");
         QTest::newRow("no OUTPUT") << QStringList{"--convert", "fasta"} << QByteArray("OUTPUT");

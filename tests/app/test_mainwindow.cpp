@@ -3,6 +3,7 @@
 // real open dialog.
 #include <QDir>
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QCompleter>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -108,7 +109,10 @@ private slots:
         QCOMPARE(QString::fromLocal8Bit(Form1->StartDir.data()), QString::fromLocal8Bit(cwd));
         QCOMPARE(Form1->OpenDialog1->InitialDir, QString::fromLocal8Bit(cwd));
         QCOMPARE(Form1->SaveDialog1->InitialDir, QString::fromLocal8Bit(cwd));
-        QCOMPARE(Form1->OpenDialog1->Filter, QStringLiteral("*.embl, *.seq|*.embl; *.seq|*.fasta|*.fasta|*.*|*.*"));
+        QCOMPARE(Form1->OpenDialog1->Filter,
+                 QStringLiteral("*.embl, *.seq|*.embl; *.seq|*.fasta|*.fasta|*.*|*.*"
+                                "|GenBank files (*.gb *.gbk *.gbff *.genbank)|*.gb; *.gbk; *.gbff; *.genbank"
+                                "|Compressed files (*.gz)|*.gz"));
         QCOMPARE(Form1->OpenDialog1->FilterIndex, 1);
     }
 
@@ -469,6 +473,7 @@ private slots:
 
         QString filterSeen;
         int filters = 0;
+        QStringList filterTexts;  // as the dialog shows them
         QString shownMessage;
         QString chosen;
         // The message of a failed read comes once the dialog has gone; its
@@ -483,6 +488,9 @@ private slots:
                 }
                 filterSeen = dialog->selectedNameFilter();
                 filters = static_cast<int>(dialog->nameFilters().size());
+                if (auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+                    for (int i = 0; i < combo->count(); ++i)
+                        filterTexts << combo->itemText(i);
                 auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
                 if (edit) {
                     // Typed as a user types: into the focused name box.
@@ -515,7 +523,10 @@ private slots:
             QVERIFY(dialogHook.ran());
             QCOMPARE(chosen, path);
             QVERIFY(filterSeen.startsWith(QStringLiteral("*.embl, *.seq")));
-            QCOMPARE(filters, 3);
+            QCOMPARE(filters, 5);
+            // The designed three in their order, then GenBank and compressed files.
+            QCOMPARE(filterTexts, (QStringList{"*.embl, *.seq", "*.fasta", "*.*",
+                                               "GenBank files (*.gb *.gbk *.gbff *.genbank)", "Compressed files (*.gz)"}));
         } else {
             QVERIFY(!Form1->LoadFile(QFile::encodeName(path).toStdString(), 2));
         }

@@ -193,7 +193,7 @@ private slots:
         ChooseSave(Form1->All2);
         QVERIFY(hook.ran());
         // (Qt shows each description trimmed, so the second without its leading blank.)
-        QCOMPARE(seen.choices, (QStringList{"*.embl", "*.seq", "*.fasta", "*.txt"}));
+        QCOMPARE(seen.choices, (QStringList{"*.embl", "*.seq", "*.fasta", "*.txt", "*.gb"}));
         QCOMPARE(QApplication::activeModalWidget(), nullptr);  // no message
         QCOMPARE(folder_.Names(), QStringList{file});
         const std::string got = apptest::ReadFile(folder_.Path(file));
@@ -215,6 +215,31 @@ private slots:
         // The commands change neither the list nor the marks.
         QCOMPARE(Form1->Entries.size(), std::size_t(3));
         QCOMPARE(Form1->Marks, (std::vector<std::int16_t>{1, 1, 1}));
+    }
+
+    // The fifth filter writes every entry as a GenBank record, the name
+    // getting ".gb"; Biopython's reading of such files is checked by the
+    // togenbank_peers test.
+    void fifthFilterWritesGenBank()
+    {
+        FillThree();
+        DialogSeen seen;
+        const auto hook = OnSaveDialog(QStringLiteral("result"), 5, &seen);
+        ChooseSave(Form1->All2);
+        QVERIFY(hook.ran());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);  // no message
+        QCOMPARE(folder_.Names(), QStringList{"result.gb"});
+        QCOMPARE(Form1->SaveDialog1->FilterIndex, 5);
+        const std::string got = apptest::ReadFile(folder_.Path(QStringLiteral("result.gb")));
+        QVERIFY2(got.rfind("LOCUS       emb                       12 bp    DNA     linear   UNK 01-JAN-1980\r\n", 0) == 0,
+                 got.c_str());
+        QVERIFY(got.find("ORIGIN\r\n        1 acgtacgtac gt\r\n//\r\n") != std::string::npos);
+        QVERIFY(got.find("LOCUS       fas                        5 bp") != std::string::npos);
+        QVERIFY(got.find("LOCUS       New                        2 bp") != std::string::npos);
+        seq::EntryList back;
+        QCOMPARE(seq::ReadText(got, seq::FileFormat::GenBank, back).status, seq::ReadStatus::Complete);
+        QCOMPARE(back.size(), std::size_t(3));
+        QCOMPARE(std::string(back.View(1).Sequence), std::string("TTTTT"));
     }
 
     void dialogOffersTheLastNameAndFilterAgain()

@@ -20,6 +20,7 @@
 
 #include "AppTestSupport.h"
 #include "EntryModel.h"
+#include "WindowActions.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -176,7 +177,10 @@ Modals::Action InEditWindow(bool save, bool invers = false)
             return false;
         if (invers)
             QTest::mouseClick(Form2->Button3, Qt::LeftButton);
-        QTest::mouseClick(save ? Form2->Button1 : Form2->Button2, Qt::LeftButton);
+        if (save)
+            QTest::mouseClick(Form2->Button1, Qt::LeftButton);
+        else
+            apptest::CancelEditing();
         return true;
     };
 }

@@ -10,6 +10,8 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -156,6 +158,49 @@ TEST_F(OutputFileTest, AbandonedFileLeavesTheOldOne)
     }  // never committed
     EXPECT_EQ(ReadBytes(folder_.Path("keep.txt")), "old");
     EXPECT_EQ(folder_.Names(), (std::set<std::string>{"keep.txt"}));
+}
+
+// A save killed in the middle (kill -9, a crash) leaves the folder as it
+// was: the old file, or nothing where there was none, and no half-written
+// file under any name.
+TEST_F(OutputFileTest, KilledSaveLeavesNothingBehind)
+{
+    for (const bool old : {true, false}) {
+        coretest::TempFolder folder;
+        const std::string target = folder.Path("out.embl");
+        if (old)
+            WriteBytes(target, "old");
+        const std::set<std::string> before = folder.Names();
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(ready[0]);
+            ::alarm(20);  // never outlives a test that went wrong
+            io::OutputFile file;
+            const std::string block(1 << 20, 'A');
+            if (!file.Open(target))
+                ::_exit(2);
+            for (int i = 0; i < 8; ++i)
+                file.Write(block);
+            [[maybe_unused]] ssize_t said = ::write(ready[1], "w", 1);  // half way: kill me now
+            for (;;)
+                ::pause();
+        }
+        ::close(ready[1]);
+        char c = 0;
+        ASSERT_EQ(::read(ready[0], &c, 1), 1) << "the save never got going";
+        ::close(ready[0]);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(folder.Names(), before) << (old ? "replacing" : "new file");
+        if (old) {
+            EXPECT_EQ(ReadBytes(target), "old");
+        }
+    }
 }
 
 }  // namespace

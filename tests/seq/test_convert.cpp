@@ -231,4 +231,83 @@ TEST_F(ConvertTest, FailedWriteKeepsTheOldOutput)
     EXPECT_EQ(Names(), before);
 }
 
+// A text of many batches, CR LF and LF lines, EMBL-style and GenBank
+// entries in turn with one larger than a batch among them (read on the
+// reading thread from there on), then FASTA entries (which run to the next
+// ">" line): the file written batch by batch holds the bytes that standard
+// output gets, where every input is read whole first.
+TEST_F(ConvertTest, BatchesGiveWhatReadingWholeGives)
+{
+    std::string text;
+    for (int i = 0; i < 12000; ++i) {
+        const std::string n = std::to_string(i);
+        if (i >= 8000)
+            text += ">f" + n + " x\nACGTNACGTNACGTNACGTNACGTNACGTNAC-GTNACGTNACGTN\nGG\n";
+        else if (i % 2 == 0)
+            text += "ID   e" + n + "\r\nXX\r\nSQ   s\r\nacgt acgu 8\r\n//\r\n";
+        else
+            text += "LOCUS       g" + n + " 4 bp\nORIGIN\n        1 acgt\n//\n";
+        if (i == 3000) {
+            text += "ID   huge\nSQ\n";
+            for (int line = 0; line < 160000; ++line)
+                text += std::string(60, 'a') + "\n";
+            text += "//\n";
+        }
+    }
+    for (const SaveChoice choice : {SaveChoice::Embl, SaveChoice::Fasta, SaveChoice::Source, SaveChoice::GenBank}) {
+        const std::vector<std::string> inputs = {Write("mix.txt", text), Write("b.fasta", kFastaFasta)};
+        ASSERT_TRUE(Run(choice, Path("out"), inputs));
+        const std::vector<std::string> fileMessages = messages;
+        ASSERT_TRUE(RunToStandardOutput(choice, inputs, Path("captured")));
+        EXPECT_EQ(fileMessages, messages);
+        EXPECT_EQ(messages.size(), 1u);  // the U and - of mix.txt
+        EXPECT_TRUE(Read(Path("out")) == Read(Path("captured"))) << static_cast<int>(choice);
+    }
+}
+
+// A conversion onto an existing file that fails after many batches have
+// gone out (a zero byte late in the input, or an input after it that cannot
+// be read) leaves the old file as it was and nothing beside it.
+TEST_F(ConvertTest, OldOutputSurvivesAFailureMidway)
+{
+    std::string many;
+    for (int i = 0; i < 60000; ++i)
+        many += ">f" + std::to_string(i) + "\n" + std::string(60, 'C') + "\n";
+    const std::string late = many + std::string(">z\nAC\0GT\n", 9);
+    const struct {
+        const char* what;
+        std::vector<std::string> inputs;
+        std::string message;
+    } cases[] = {
+        {"zero byte late", {Write("late.fasta", late)},
+         "Cannot read file correctly: " + Path("late.fasta") + ": holds a zero byte, so it is no text file"},
+        {"second input missing", {Write("many.fasta", many), Path("missing.fasta")},
+         "Cannot read file correctly: " + Path("missing.fasta") + ": No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        Write("out.fasta", "the old output");
+        const std::set<std::string> before = Names();
+        EXPECT_FALSE(Run(SaveChoice::Fasta, Path("out.fasta"), c.inputs)) << c.what;
+        EXPECT_EQ(messages, std::vector<std::string>{c.message}) << c.what;
+        EXPECT_EQ(Read(Path("out.fasta")), "the old output") << c.what;
+        EXPECT_EQ(Names(), before) << c.what;
+    }
+}
+
+// A GenBank file named as release files are (gbvrt.seq) is written back as
+// GenBank under "each in the layout it came from", as the same file named .gb.
+TEST_F(ConvertTest, GenBankNamedSeqStaysGenBank)
+{
+    const std::string record = "LOCUS       AB000001                  12 bp    DNA     linear   SYN 01-JAN-2024\n"
+                               "DEFINITION  a record.\nFEATURES             Location/Qualifiers\n"
+                               "     gene            2..10\n                     /gene=\"x\"\nORIGIN\n"
+                               "        1 acgtacgtac gt\n//\n";
+    ASSERT_TRUE(Run(SaveChoice::Source, Path("from-gb.txt"), {Write("a.gb", record)}));
+    ASSERT_TRUE(Run(SaveChoice::Source, Path("from-seq.txt"), {Write("gbvrt.seq", record)}));
+    const std::string written = Read(Path("from-seq.txt"));
+    EXPECT_EQ(written, Read(Path("from-gb.txt")));
+    EXPECT_EQ(written.rfind("LOCUS       AB000001", 0), 0u) << written;
+    EXPECT_NE(written.find("     gene            2..10\r\n"), std::string::npos) << written;
+}
+
 }  // namespace

@@ -371,9 +371,11 @@ TEST(GenBankWriter, LayoutForEachChoice)
     } cases[] = {
         {seq::Kind::GenBank, seq::FileFormat::GenBank, seq::SaveChoice::Source, seq::Layout::GenBank},
         {seq::Kind::GenBank, seq::FileFormat::Text, seq::SaveChoice::Source, seq::Layout::GenBank},
-        {seq::Kind::GenBank, seq::FileFormat::Embl, seq::SaveChoice::Source, seq::Layout::Embl},
-        {seq::Kind::GenBank, seq::FileFormat::Fasta, seq::SaveChoice::Source, seq::Layout::Fasta},
-        {seq::Kind::GenBank, seq::FileFormat::Seq, seq::SaveChoice::Source, seq::Layout::Seq},
+        // A record begun by LOCUS is written back as GenBank whatever its
+        // file's name (release files are named gbvrt.seq).
+        {seq::Kind::GenBank, seq::FileFormat::Embl, seq::SaveChoice::Source, seq::Layout::GenBank},
+        {seq::Kind::GenBank, seq::FileFormat::Fasta, seq::SaveChoice::Source, seq::Layout::GenBank},
+        {seq::Kind::GenBank, seq::FileFormat::Seq, seq::SaveChoice::Source, seq::Layout::GenBank},
         {seq::Kind::GenBank, seq::FileFormat::New, seq::SaveChoice::Source, seq::Layout::None},
         // Other entries in a GenBank file keep their own layout.
         {seq::Kind::Fasta, seq::FileFormat::GenBank, seq::SaveChoice::Source, seq::Layout::Fasta},
@@ -381,6 +383,10 @@ TEST(GenBankWriter, LayoutForEachChoice)
         {seq::Kind::GenBank, seq::FileFormat::GenBank, seq::SaveChoice::Embl, seq::Layout::Embl},
         {seq::Kind::GenBank, seq::FileFormat::GenBank, seq::SaveChoice::Seq, seq::Layout::Seq},
         {seq::Kind::GenBank, seq::FileFormat::GenBank, seq::SaveChoice::Fasta, seq::Layout::Fasta},
+        // Any entry may be written as GenBank.
+        {seq::Kind::Embl, seq::FileFormat::Embl, seq::SaveChoice::GenBank, seq::Layout::GenBank},
+        {seq::Kind::Fasta, seq::FileFormat::Fasta, seq::SaveChoice::GenBank, seq::Layout::GenBank},
+        {seq::Kind::Embl, seq::FileFormat::New, seq::SaveChoice::GenBank, seq::Layout::GenBank},
     };
     for (const Case& c : cases) {
         seq::SeqUnit e;

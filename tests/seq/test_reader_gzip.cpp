@@ -12,6 +12,8 @@
 
 #include "GzipFixtures.h"
 #include "seq/FileName.h"
+#include "io/InputFile.h"
+#include "seq/ReadBatches.h"
 #include "seq/Reader.h"
 
 namespace {
@@ -68,10 +70,9 @@ TEST_P(GzFiles, ReadsWhatItHoldsOrFailsWithTheReason)
         seq::ReadResult read;
         if (streaming) {
             seq::EntryList taken;
-            seq::ReadOptions options;
-            options.take = [&](seq::EntryList& batch) { taken.Append(std::move(batch)); };
-            seq::EntryList batch;
-            read = seq::ReadFile(path, code, batch, options);
+            io::InputFile file;
+            ASSERT_TRUE(file.Open(path));
+            read = seq::ReadBatches(file, code, {}, [&](seq::EntryList& batch) { taken.Append(std::move(batch)); });
             if (read.status != seq::ReadStatus::Failed)
                 entries.Append(std::move(taken));
         } else {

@@ -9,23 +9,24 @@
 #include <vector>
 
 #include "CoreTestSupport.h"
+#include "io/InputFile.h"
+#include "seq/ReadBatches.h"
 #include "seq/Reader.h"
 
 namespace {
 
 using coretest::Describe;
 
-// Reads the file at `path`, handing its entries over batch by batch to `take`.
+// Reads the file at `path`, handing its entries over batch by batch to `take`
+// (on the caller's thread, in file order).
 seq::ReadStatus ReadHandingOver(const std::string& path, seq::FileFormat code,
                                 std::function<void(seq::EntryList&)> take, seq::Progress progress = {})
 {
     seq::ReadOptions options;
-    options.take = std::move(take);
     options.progress = std::move(progress);
-    seq::EntryList batch;
-    const seq::ReadStatus status = seq::ReadFile(path, code, batch, options).status;
-    EXPECT_TRUE(batch.empty());
-    return status;
+    io::InputFile file;
+    EXPECT_TRUE(file.Open(path));
+    return seq::ReadBatches(file, code, options, take).status;
 }
 
 struct Case {
@@ -127,7 +128,7 @@ TEST(Progress, CountsTheFileAndAStopAppendsNothing)
                 streaming ? ReadHandingOver(
                                 path, seq::FileFormat::Embl, [&](seq::EntryList& batch) { handed += batch.size(); },
                                 progress)
-                          : seq::ReadFile(path, seq::FileFormat::Embl, out, {{}, progress, {}}).status;
+                          : seq::ReadFile(path, seq::FileFormat::Embl, out, {{}, progress}).status;
             SCOPED_TRACE("stop at call " + std::to_string(stopAt) + (streaming ? ", streaming" : ""));
             ASSERT_FALSE(calls.empty());
             EXPECT_EQ(calls.front(), std::make_pair(std::uint64_t(0), size));

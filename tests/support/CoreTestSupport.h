@@ -6,6 +6,7 @@
 #include <string>
 
 #include "seq/SeqUnit.h"
+#include "seq/EntryList.h"
 
 namespace coretest {
 

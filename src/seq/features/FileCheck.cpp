@@ -1,13 +1,10 @@
 #include "seq/features/FileCheck.h"
 
-#include <algorithm>
-#include <deque>
-#include <future>
-#include <memory>
-#include <thread>
 #include <utility>
 
-#include "seq/features/AnnotationUpdate.h"
+#include "io/InputFile.h"
+#include "seq/ReadBatches.h"
+#include "seq/features/EntryCheck.h"
 
 namespace seq::features {
 
@@ -28,40 +25,27 @@ std::vector<EntryFindings> checkBatch(const EntryList& batch)
 FileCheckResult CheckFile(const std::string& path, FileFormat format,
                           const std::function<void(const EntryFindings&)>& found)
 {
-    // Up to one batch a spare core is checked while the reader reads on;
-    // their findings are told in file order, the oldest batch first.
-    struct Flight {
-        EntryList entries;
-        std::future<std::vector<EntryFindings>> work;  // ends before `entries` goes
-    };
-    const std::size_t most = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 5) - 1;
-    std::deque<std::unique_ptr<Flight>> flying;
-    std::unique_ptr<Flight> spare;
+    // Each batch is checked on a spare core as soon as it is read; the
+    // findings are told in file order.
     FileCheckResult result;
-    auto tellOldest = [&] {
-        std::unique_ptr<Flight> done = std::move(flying.front());
-        flying.pop_front();
-        for (const EntryFindings& entry : done->work.get()) {
+    io::InputFile file;
+    if (!file.Open(path)) {
+        result.read.reason = file.Reason();
+        return result;
+    }
+    std::vector<std::vector<EntryFindings>> findings(kBatchSlots);
+    BatchSteps steps;
+    steps.work = [&](std::size_t slot, EntryList& batch) { findings[slot] = checkBatch(batch); };
+    steps.deliver = [&](std::size_t slot, EntryList& batch) {
+        result.entries += batch.size();
+        for (const EntryFindings& entry : findings[slot]) {
             result.findings += entry.findings.size();
             found(entry);
         }
-        spare = std::move(done);
+        findings[slot].clear();
+        return true;
     };
-    ReadOptions options;
-    options.take = [&](EntryList& batch) {
-        if (flying.size() == most)
-            tellOldest();
-        std::unique_ptr<Flight> next = spare ? std::move(spare) : std::make_unique<Flight>();
-        result.entries += batch.size();
-        std::swap(next->entries, batch);  // the reader fills the checked batch's stores again
-        const EntryList& checking = next->entries;
-        next->work = std::async(std::launch::async, [&checking] { return checkBatch(checking); });
-        flying.push_back(std::move(next));
-    };
-    EntryList through;
-    result.read = ReadFile(path, format, through, options);
-    while (!flying.empty())
-        tellOldest();
+    result.read = ReadBatches(file, format, ReadOptions{}, steps);
     return result;
 }
 

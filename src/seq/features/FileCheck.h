@@ -23,9 +23,8 @@ struct FileCheckResult {
 };
 
 // Reads the file at `path` and checks each of its entries as CheckEntry
-// does. Batches of entries are checked on other threads (up to four at a
-// time, one a spare core) while the reader reads on, so the check takes
-// about as long as the read.
+// does, through ReadBatches: each batch is read and checked on a spare core
+// while the file is read on, so the check takes about as long as the read.
 // `found` hears, on the caller's thread and in file order, of every entry
 // with findings.
 FileCheckResult CheckFile(const std::string& path, FileFormat format,

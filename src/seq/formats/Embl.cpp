@@ -5,56 +5,34 @@
 // the first line beginning with "SQ"; the lines after it are letters up to
 // "//", which alone ends the entry (an "ID" line there is a letter line).
 // Files in the seq layout are read by the same rule.
-#include <charconv>
+#include "seq/formats/Embl.h"
 
-#include "seq/Reader.h"
-#include "seq/Writers.h"
+#include "seq/formats/EmblLetters.h"
 #include "seq/formats/GenBankToEmbl.h"
-#include "seq/formats/Layouts.h"
 
 namespace seq {
 
 namespace {
-constexpr std::size_t kEmblLetters = 60;
-constexpr std::string_view kMargin = "      ";
-
-void appendNumber(std::string& out, std::size_t n)
+std::string_view lettersEnd(const Tags& tags)
 {
-    char digits[24];
-    auto res = std::to_chars(digits, digits + sizeof digits, n);
-    out.append(digits, static_cast<std::size_t>(res.ptr - digits));
+    return tags.End;
+}
+
+std::string_view firstTag(const Tags& tags)
+{
+    return tags.Id;
+}
+
+LineIs emblLine(EntryPart& part, std::string_view text, const Tags& tags)
+{
+    if (part == EntryPart::Header) {
+        if (BeginsWith(text, tags.Sq))
+            part = EntryPart::Letters;
+        return LineIs::Info;
+    }
+    return BeginsWith(text, tags.End) ? LineIs::End : LineIs::Letters;
 }
 }  // namespace
-
-void Reader::emblLine(std::string_view text)
-{
-    if (mode_ == Mode::Info) {
-        addInfo(text);
-        if (BeginsWith(text, tags_.Sq))
-            mode_ = Mode::Sq;
-        return;
-    }
-    if (BeginsWith(text, tags_.End)) {
-        storeLetters();
-        mode_ = Mode::Id;
-    } else {
-        appendLetters(text);
-    }
-}
-
-void WriteEmblLetters(std::string_view letters, LineSink& out)
-{
-    std::string& line = out.Scratch();
-    for (std::size_t pos = 0; pos < letters.size(); pos += kEmblLetters) {
-        const std::string_view part = letters.substr(pos, kEmblLetters);
-        line.assign(kMargin);
-        AppendGroupByTen(line, part);
-        line.append(kMargin);
-        appendNumber(line, pos + part.size());
-        out.LettersDone(pos + part.size());
-        out.Line(line);
-    }
-}
 
 void WriteEmbl(const EntryView& entry, LineSink& out, const Tags& tags)
 {
@@ -75,5 +53,11 @@ void WriteEmbl(const EntryView& entry, LineSink& out, const Tags& tags)
     WriteEmblLetters(entry.Sequence, out);
     out.Line(tags.End);
 }
+
+const LayoutUnit kEmblLayout = {
+    Layout::Embl, SaveChoice::Embl, FileFormat::Embl, Kind::Embl,
+    &firstTag,    EntryPart::Header, false,           false,
+    &emblLine,    &lettersEnd,    &WriteEmbl,
+};
 
 }  // namespace seq

@@ -4,22 +4,26 @@
 // Reading: the lines after the ">" line are letters up to the next line
 // beginning with ">" (which begins the next entry) or the end of the text;
 // an "ID", "SQ" or "//" line there is a letter line too.
-#include "seq/Reader.h"
-#include "seq/Writers.h"
-#include "seq/formats/Layouts.h"
+#include "seq/formats/Fasta.h"
 
 namespace seq {
 
-void Reader::fastaLine(std::string_view text)
+namespace {
+std::string_view lettersEnd(const Tags& tags)
 {
-    if (BeginsWith(text, tags_.Fasta)) {
-        storeLetters();
-        mode_ = Mode::Id;
-        line(text);  // the same line begins the next entry
-    } else {
-        appendLetters(text);
-    }
+    return tags.Fasta;
 }
+
+std::string_view firstTag(const Tags& tags)
+{
+    return tags.Fasta;
+}
+
+LineIs fastaLine(EntryPart&, std::string_view text, const Tags& tags)
+{
+    return BeginsWith(text, tags.Fasta) ? LineIs::Next : LineIs::Letters;
+}
+}  // namespace
 
 void WriteFasta(const EntryView& entry, LineSink& out, const Tags& tags)
 {
@@ -28,5 +32,11 @@ void WriteFasta(const EntryView& entry, LineSink& out, const Tags& tags)
     out.Line(line);
     WritePlainLetters(entry.Sequence, out);
 }
+
+const LayoutUnit kFastaLayout = {
+    Layout::Fasta, SaveChoice::Fasta, FileFormat::Fasta, Kind::Fasta,
+    &firstTag,     EntryPart::Letters, true,             true,
+    &fastaLine,    &lettersEnd,    &WriteFasta,
+};
 
 }  // namespace seq

@@ -10,32 +10,33 @@
 #include <charconv>
 
 #include "seq/GenBankRecord.h"
-#include "seq/Reader.h"
+#include "seq/formats/ToGenBank.h"
 
 namespace seq {
 
-void Reader::genBankLine(std::string_view text)
+namespace {
+std::string_view lettersEnd(const Tags& tags)
 {
-    if (mode_ == Mode::Info) {
-        if (BeginsWith(text, tags_.End)) {
-            storeLetters();  // none
-            mode_ = Mode::Id;
-            return;
-        }
-        addInfo(text);
-        if (BeginsWith(text, tags_.Origin))
-            mode_ = Mode::Sq;
-        return;
-    }
-    if (BeginsWith(text, tags_.End)) {
-        storeLetters();
-        mode_ = Mode::Id;
-    } else {
-        appendLetters(text);
-    }
+    return tags.End;
 }
 
-namespace {
+std::string_view firstTag(const Tags& tags)
+{
+    return tags.Locus;
+}
+
+LineIs genBankLine(EntryPart& part, std::string_view text, const Tags& tags)
+{
+    // A record without ORIGIN ends at "//" with no letters.
+    if (BeginsWith(text, tags.End))
+        return LineIs::End;
+    if (part == EntryPart::Letters)
+        return LineIs::Letters;
+    if (BeginsWith(text, tags.Origin))
+        part = EntryPart::Letters;
+    return LineIs::Info;
+}
+
 constexpr std::size_t kLettersPerLine = 60;
 constexpr std::size_t kGroup = 10;
 constexpr std::size_t kPositionWidth = 9;
@@ -47,6 +48,14 @@ bool holdsContig(const InfoLines& info)
 }  // namespace
 
 void WriteGenBank(const EntryView& entry, LineSink& out, const Tags& tags)
+{
+    if (entry.Type == Kind::GenBank)
+        WriteGenBankRecord(entry, out, tags);
+    else
+        WriteAsGenBank(entry, out, tags);
+}
+
+void WriteGenBankRecord(const EntryView& entry, LineSink& out, const Tags& tags)
 {
     // A CONTIG record's length is that of the sequence it joins, not of
     // letters of its own (it has none).
@@ -68,8 +77,12 @@ void WriteGenBank(const EntryView& entry, LineSink& out, const Tags& tags)
     }
     if (!origin && !contigOnly)
         out.Line(tags.Origin);
+    WriteGenBankLetters(entry.Sequence, out, tags);
+}
 
-    const std::string_view letters(entry.Sequence);
+void WriteGenBankLetters(std::string_view letters, LineSink& out, const Tags& tags)
+{
+    std::string& line = out.Scratch();
     for (std::size_t pos = 0; pos < letters.size(); pos += kLettersPerLine) {
         char digits[24];
         const auto res = std::to_chars(digits, digits + sizeof digits, pos + 1);
@@ -87,5 +100,11 @@ void WriteGenBank(const EntryView& entry, LineSink& out, const Tags& tags)
     }
     out.Line(tags.End);
 }
+
+const LayoutUnit kGenBankLayout = {
+    Layout::GenBank, SaveChoice::GenBank, std::nullopt, Kind::GenBank,
+    &firstTag,       EntryPart::Header,   false,        false,
+    &genBankLine,    &lettersEnd,    &WriteGenBank,
+};
 
 }  // namespace seq

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "seq/GenBankRecord.h"
+#include "seq/HeaderLines.h"
+#include "seq/formats/EmblLetters.h"
 
 namespace seq {
 
@@ -272,8 +274,29 @@ void writeReference(EmblLines& embl, const Reference& r)
     embl.Spacer();
 }
 
+// True when a GenBank feature line already stands in the columns EMBL's FT
+// lines use (a key from column 6 with its location from column 22, or a
+// qualifier line from column 22), with no blank at its end: it is then
+// written as it is, after the line type.
+bool inEmblColumns(std::string_view raw)
+{
+    constexpr std::size_t kKey = 5;
+    if (raw.size() <= kFeatureData || static_cast<unsigned char>(raw.back()) <= ' ' || raw[kFeatureData] == ' ')
+        return false;
+    if (raw.find_first_not_of(' ') == kFeatureData)
+        return true;  // a qualifier or a continuation
+    if (raw.substr(0, kKey).find_first_not_of(' ') != std::string_view::npos || raw[kKey] == ' ' || raw[kKey] == '/')
+        return false;
+    const std::size_t keyEnd = raw.find(' ', kKey);
+    return keyEnd < kFeatureData && raw.substr(keyEnd, kFeatureData - keyEnd).find_first_not_of(' ') == std::string_view::npos;
+}
+
 void writeFeature(EmblLines& embl, std::string_view raw)
 {
+    if (inEmblColumns(raw)) {
+        embl.Put("FT", raw.substr(5));
+        return;
+    }
     std::size_t b = 0;
     while (b < raw.size() && raw[b] == ' ')
         ++b;
@@ -295,14 +318,6 @@ void writeFeature(EmblLines& embl, std::string_view raw)
     embl.Put("FT", data);
 }
 
-void appendCount(std::string& s, std::size_t n, std::string_view what)
-{
-    s += ' ';
-    s += std::to_string(n);
-    s += ' ';
-    s.append(what);
-    s += ';';
-}
 }  // namespace
 
 void WriteGenBankAsEmbl(const EntryView& entry, LineSink& out, const Tags& tags)
@@ -379,14 +394,9 @@ void WriteGenBankAsEmbl(const EntryView& entry, LineSink& out, const Tags& tags)
     for (char c : entry.Sequence)
         ++counts[static_cast<unsigned char>(c)];
     const std::size_t acgt = counts['A'] + counts['C'] + counts['G'] + counts['T'];
-    line.assign(tags.Sq);
-    line += "   Sequence " + std::to_string(entry.Sequence.size()) + " BP;";
-    appendCount(line, counts['A'], "A");
-    appendCount(line, counts['C'], "C");
-    appendCount(line, counts['G'], "G");
-    appendCount(line, counts['T'], "T");
-    appendCount(line, entry.Sequence.size() - acgt, "other");
-    out.Line(line);
+    out.Line(SqLine(SqFigures{entry.Sequence.size(), counts['A'], counts['C'], counts['G'], counts['T'],
+                              entry.Sequence.size() - acgt},
+                    tags.Sq));
     WriteEmblLetters(entry.Sequence, out);
     out.Line(tags.End);
 }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "seq/SeqUnit.h"
-#include "seq/Writers.h"
+#include "seq/formats/LineSink.h"
 
 namespace seq {
 

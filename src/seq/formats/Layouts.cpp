@@ -1,6 +1,9 @@
 #include "seq/formats/Layouts.h"
 
+#include "seq/formats/Embl.h"
+#include "seq/formats/Fasta.h"
 #include "seq/formats/GenBank.h"
+#include "seq/formats/Seq.h"
 
 namespace seq {
 
@@ -8,19 +11,22 @@ namespace {
 constexpr std::size_t kPlainLetters = 100;
 }  // namespace
 
-const std::array<LayoutRule, 4> kLayoutRules = {{
-    {Layout::Embl, SaveChoice::Embl, FileFormat::Embl, Kind::Embl, &WriteEmbl},
-    {Layout::Seq, SaveChoice::Seq, FileFormat::Seq, std::nullopt, &WriteSeq},
-    {Layout::Fasta, SaveChoice::Fasta, FileFormat::Fasta, Kind::Fasta, &WriteFasta},
-    {Layout::GenBank, std::nullopt, std::nullopt, Kind::GenBank, &WriteGenBank},
-}};
+const std::array<const LayoutUnit*, 4> kLayouts = {&kEmblLayout, &kSeqLayout, &kFastaLayout, &kGenBankLayout};
 
-const LayoutRule* RuleOf(Layout layout)
+const LayoutUnit* UnitOf(Layout layout)
 {
     const auto i = static_cast<std::size_t>(layout);
-    if (i == 0 || i > kLayoutRules.size())
+    if (i == 0 || i > kLayouts.size())
         return nullptr;
-    return &kLayoutRules[i - 1];
+    return kLayouts[i - 1];
+}
+
+const LayoutUnit* UnitBegunBy(std::string_view line, const Tags& tags)
+{
+    for (const LayoutUnit* unit : kLayouts)
+        if (unit->firstTag && BeginsWith(line, unit->firstTag(tags)))
+            return unit;
+    return nullptr;
 }
 
 void IdentityLine(std::string& line, std::string_view tag, std::string_view gap, std::string_view name)

@@ -1,8 +1,7 @@
 // The seq layout: the "ID" line, the entry's "SQ" line, the letters 100 to
 // a line and "//". A seq file is read by the EMBL-style rule
 // (formats/Embl.cpp), which takes its SQ line as the whole annotation.
-#include "seq/Writers.h"
-#include "seq/formats/Layouts.h"
+#include "seq/formats/Seq.h"
 
 namespace seq {
 
@@ -18,5 +17,11 @@ void WriteSeq(const EntryView& entry, LineSink& out, const Tags& tags)
     WritePlainLetters(entry.Sequence, out);
     out.Line(tags.End);
 }
+
+// Read as EMBL-style: no first line or line rule of its own.
+const LayoutUnit kSeqLayout = {
+    Layout::Seq, SaveChoice::Seq, FileFormat::Seq, std::nullopt, nullptr, EntryPart::Header, false, false, nullptr,
+    nullptr, &WriteSeq,
+};
 
 }  // namespace seq
