@@ -104,8 +104,7 @@ int main(int argc, char** argv)
         // "Mark all N" on the widest answer: every entry holds "seq_".
         EntrySearch search;
         const std::vector<std::size_t> found = search.Find(entries, "seq_");
-        Time("mark_all", runs, [&] { EntrySearch::SetMarks(entries, found, 1); },
-             [&] { EntrySearch::SetMarks(entries, found, 0); });
+        Time("mark_all", runs, [&] { entries.SetMarks(found, 1); }, [&] { entries.SetMarks(found, 0); });
         std::printf("mark_all matches %zu\n", found.size());
     }
     // Copy as FASTA of the first COUNT entries: the text the clipboard gets.

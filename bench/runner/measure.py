@@ -154,7 +154,7 @@ def windows(folder, have_edit, runs, edit_letters):
     metrics = []
     if firsts:
         metrics.append(("grid_refresh_scroll_ms", statistics.median(firsts), max(firsts),
-                        "first RefreshGrid + scroll to end, %d processes" % len(firsts)))
+                        "rows added through the model + scroll to end, %d processes" % len(firsts)))
     if again:
         metrics.append(("grid_again_ms", statistics.median(again), max(again),
                         "later RefreshGrid + scroll to end, median of each process's medians"))

@@ -50,7 +50,7 @@ TARGETS = [
          label="FASTA to FASTA, big.fasta: allocations per entry once under way: at most 0.01"),
     dict(kind="growth", limit=1.2, label="Growth, %s: s/100MB at scale %g within 1.2 x scale %g"),
     dict(kind="window", measure="grid_refresh_scroll_ms", limit=100,
-         label="Grid first shows the {entries} rows of many.fasta (first RefreshGrid and scroll to the end): "
+         label="Grid first shows the {entries} rows of many.fasta (added through the grid's model, scrolled to the end): "
                "under 0.1 s"),
     dict(kind="editor-memory", limit=1.5,
          label="The editor holding many.fasta ({entries} entries): at most 1.5 x the file above the editor "

@@ -254,7 +254,7 @@ std::string checkCompressed(std::string_view bytes, seq::FileFormat code, std::u
     if (pieces.text != whole.text)
         return "unpacking in blocks gives another text";
     // The reader fed as the file reader feeds it gives what the text gives.
-    listed.Erase(0);
+    listed.Remove(0);
     seq::EntryList direct;
     if (seq::ReadText(whole.text, code, direct).status != status)
         return "the unpacked text read as it came gives another status";
@@ -587,7 +587,7 @@ std::string CheckText(std::string_view text, seq::FileFormat code, std::uint8_t 
         return "an entry listed before the read was changed";
     if (status == seq::ReadStatus::Failed && whole.size() != 1)
         return "a failed read appended entries";
-    whole.Erase(0);
+    whole.Remove(0);
     const std::vector<seq::EntryView> read = viewsOf(whole);
 
     seq::EntryList blocks;

@@ -90,7 +90,7 @@ bool forEachEntry(const QStringList& files, const std::function<void(const seq::
         const std::string path = bytes(file);
         seq::EntryList entries;
         const seq::ReadResult read = seq::ReadFile(path, seq::FormatCodeForPath(path), entries);
-        for (std::size_t i = 0; i < entries.Size(); ++i)
+        for (std::size_t i = 0; i < entries.size(); ++i)
             each(entries.View(i));
         if (!read.Complete()) {
             good = false;

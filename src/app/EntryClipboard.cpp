@@ -24,27 +24,20 @@ QString FastaText(const seq::EntryList& entries, const std::vector<std::size_t>&
     return forms::FromBytes(sink.Buffer());
 }
 
-PastedEntries ReadPasted(std::string_view text, seq::EntryList& out, const seq::Tags& tags)
+PastedEntries ReadPasted(std::string_view text, const seq::Tags& tags)
 {
     PastedEntries pasted;
-    seq::EntryList read;
-    pasted.read = seq::ReadText(text, seq::FileFormat::Text, read, tags);
-    if (pasted.read.status == seq::ReadStatus::Failed)
+    pasted.read = seq::ReadText(text, seq::FileFormat::Text, pasted.entries, tags);
+    if (pasted.read.status == seq::ReadStatus::Failed || !pasted.entries.empty())
         return pasted;
-    if (read.empty()) {
-        // No line began an entry: the text is letters alone. They are read
-        // as the letters of one FASTA entry, so the letter rule and its
-        // count of what it leaves out are the reader's own.
-        pasted.bare = true;
-        if (seq::CountLetters(text) == 0)
-            return pasted;
-        std::string entry;
-        entry.reserve(text.size() + 32);
-        entry.append(tags.Fasta).append("Pasted sequence\n").append(text);
-        pasted.read = seq::ReadText(entry, seq::FileFormat::Text, read, tags);
-        if (pasted.read.status == seq::ReadStatus::Failed)
-            return pasted;
-    }
-    out.Append(std::move(read));
+    // No line began an entry: the text is letters alone. They are read as
+    // the letters of one FASTA entry, so the letter rule and its count of
+    // what it leaves out are the reader's own.
+    if (seq::CountLetters(text) == 0)
+        return pasted;
+    std::string entry;
+    entry.reserve(text.size() + 32);
+    entry.append(tags.Fasta).append("Pasted sequence\n").append(text);
+    pasted.read = seq::ReadText(entry, seq::FileFormat::Text, pasted.entries, tags);
     return pasted;
 }

@@ -21,12 +21,11 @@ std::string_view ClipboardLineEnd();
 
 // What a pasted text gave.
 struct PastedEntries {
-    seq::ReadResult read;  // how the text was read, and what the letter rule left out
-    bool bare = false;     // no header line: the letters became one entry
+    seq::ReadResult read;   // how the text was read, and what the letter rule left out
+    seq::EntryList entries;  // each marked 1
 };
 
-// Reads `text` as a file is read, appending its entries to `out`, their
-// format code the one of a text file. A text with no header line gives one
-// entry named "Pasted sequence" with the letters the letter rule keeps, or
-// nothing when it keeps none.
-PastedEntries ReadPasted(std::string_view text, seq::EntryList& out, const seq::Tags& tags);
+// Reads `text` as a file is read, its entries' format code the one of a text
+// file. A text with no header line gives one entry named "Pasted sequence"
+// with the letters the letter rule keeps, or none when it keeps none.
+PastedEntries ReadPasted(std::string_view text, const seq::Tags& tags);

@@ -14,16 +14,9 @@
 #include "forms/Dialogs.h"
 #include "forms/TStringGrid.h"
 #include "forms/Text.h"
+#include "seq/AsciiCase.h"
 
 namespace {
-
-std::string Folded(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 // Earlier texts kept, each with its matches; enough for a name typed and
 // taken back letter by letter.
@@ -35,7 +28,7 @@ constexpr std::size_t kKeptTexts = 16;
 
 const std::vector<std::size_t>& EntrySearch::Find(const seq::EntryList& entries, const std::string& text)
 {
-    const std::string folded = Folded(text);
+    const std::string folded = seq::LowerAscii(text);
     // The latest text kept that this one holds: its matches are the only
     // entries that can match now.
     for (std::size_t k = found_.size(); k-- > 0;) {
@@ -78,18 +71,10 @@ std::size_t EntrySearch::Previous(const std::vector<std::size_t>& matches, std::
     return wrapped ? matches.size() - 1 : static_cast<std::size_t>(at - matches.begin()) - 1;
 }
 
-void EntrySearch::SetMarks(seq::EntryList& entries, const std::vector<std::size_t>& matches,
-                           seq::EntryList::MarkValue mark)
-{
-    for (std::size_t i : matches)
-        if (i < entries.size())
-            entries.SetMark(i, mark);
-}
-
 // --- The window --------------------------------------------------------------
 
-FindEntries::FindEntries(seq::EntryList& entries, forms::TStringGrid* grid, EntryModel* rows, QWidget* parent)
-    : QDialog(parent), entries_(entries), grid_(grid), rows_(rows)
+FindEntries::FindEntries(EntryModel& rows, forms::TStringGrid* grid, QWidget* parent)
+    : QDialog(parent), rows_(rows), entries_(rows.Entries()), grid_(grid)
 {
     setObjectName(QStringLiteral("FindEntries"));
     setWindowTitle(QStringLiteral("Find entries"));
@@ -136,8 +121,8 @@ FindEntries::FindEntries(seq::EntryList& entries, forms::TStringGrid* grid, Entr
             [this] { forms::RunHandler([this] { MarkMatches(false); }); });
     connect(close, &QPushButton::clicked, this, &QDialog::close);
 
-    // Sorting, adding or removing entries rebuilds the grid's rows: the
-    // matches are looked for again once the list has settled.
+    // Sorting, adding, removing or editing entries: the matches are looked
+    // for again once the list has settled.
     auto* refresh = new QTimer(this);
     refresh->setSingleShot(true);
     refresh->setInterval(0);
@@ -145,7 +130,7 @@ FindEntries::FindEntries(seq::EntryList& entries, forms::TStringGrid* grid, Entr
         if (isVisible())
             forms::RunHandler([this] { showCount(); });
     });
-    connect(rows_, &QAbstractItemModel::modelReset, this, [this, refresh] {
+    connect(&rows_, &EntryModel::EntriesChanged, this, [this, refresh] {
         search_.Forget();
         stale_ = true;
         refresh->start();
@@ -219,8 +204,7 @@ void FindEntries::select(std::size_t match, bool wrapped, bool forward)
 
 void FindEntries::MarkMatches(bool mark)
 {
-    EntrySearch::SetMarks(entries_, matches(), mark ? 1 : 0);
-    rows_->MarksChanged();
+    rows_.SetMarks(matches(), mark ? 1 : 0);
 }
 
 void FindEntries::showCount()

@@ -39,9 +39,6 @@ public:
     // else the last.
     static std::size_t Next(const std::vector<std::size_t>& matches, std::size_t from, bool& wrapped);
     static std::size_t Previous(const std::vector<std::size_t>& matches, std::size_t from, bool& wrapped);
-    // Gives every entry of `matches` the mark `mark`.
-    static void SetMarks(seq::EntryList& entries, const std::vector<std::size_t>& matches,
-                         seq::EntryList::MarkValue mark);
 
 private:
     // The texts looked for since the list last changed, each with its
@@ -52,7 +49,9 @@ private:
 class FindEntries : public QDialog {
     Q_OBJECT
 public:
-    FindEntries(seq::EntryList& entries, forms::TStringGrid* grid, EntryModel* rows, QWidget* parent);
+    // Finds among the entries of `rows`, whose marks it sets, moving the
+    // current row of `grid`.
+    FindEntries(EntryModel& rows, forms::TStringGrid* grid, QWidget* parent);
 
     QLineEdit* FindText = nullptr;
     QLabel* Answer = nullptr;
@@ -77,9 +76,9 @@ private:
     void showCount();
     std::size_t currentEntry() const;
 
-    seq::EntryList& entries_;
+    EntryModel& rows_;
+    const seq::EntryList& entries_;
     forms::TStringGrid* grid_;
-    EntryModel* rows_;
     EntrySearch search_;
     std::string text_;  // the text field's text as bytes
     bool stale_ = false;  // the list has changed since the text was looked for

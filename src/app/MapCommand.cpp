@@ -101,14 +101,14 @@ int RunMap(const std::vector<std::string>& args)
         writeErr("Cannot read file correctly: " + path + (read.reason.empty() ? "" : ": " + read.reason) + "\n");
         return ExitFileError;
     }
-    std::size_t chosen = entries.Size();
+    std::size_t chosen = entries.size();
     const std::string wanted = argBytes(parser.value(entry));
-    for (std::size_t i = 0; i < entries.Size() && chosen == entries.Size(); ++i) {
+    for (std::size_t i = 0; i < entries.size() && chosen == entries.size(); ++i) {
         const seq::EntryView e = entries.View(i);
         if (!parser.isSet(entry) || e.Name == wanted || seqmap::ShownName(e.Name) == wanted)
             chosen = i;
     }
-    if (chosen == entries.Size()) {
+    if (chosen == entries.size()) {
         writeErr(parser.isSet(entry) ? "vantrel: " + path + " holds no entry named '" + wanted + "'\n"
                                      : "vantrel: " + path + " holds no entry\n");
         return ExitFileError;

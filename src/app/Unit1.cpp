@@ -19,7 +19,8 @@
 
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1(QWidget* parent) : forms::TForm(parent)
+TForm1::TForm1(QWidget* parent)
+    : forms::TForm(parent), EntryRows(new EntryModel(this)), Entries(EntryRows->Entries())
 {
     CreateControls();
     CreateShortcuts();
@@ -101,7 +102,7 @@ seq::ReadResult TForm1::loadFile(const std::string& path, std::uint8_t formatCod
     // The file's name stays with its entries, for the grid's tooltips.
     read.NameSources(path);
     try {
-        Entries.Append(std::move(read));
+        EntryRows->Append(std::move(read));
     } catch (const std::bad_alloc&) {
         result.status = seq::ReadStatus::Failed;
         result.leftOut = {};
@@ -150,12 +151,13 @@ void TForm1::AddFiles(const QStringList& paths)
         // files after it are not read either.
         if (status == seq::ReadStatus::Cancelled)
             return;
-        // Entries added: the last Delete can no longer be taken back.
-        if (status != seq::ReadStatus::Failed)
-            Entries.ForgetRemoved();
+        // The entries read have come into the grid as they joined the list;
+        // a read that gave none leaves the list as it was, and the grid is
+        // still rebuilt, as after every Add file.
+        if (status == seq::ReadStatus::Failed)
+            RefreshGrid();
         if (status != seq::ReadStatus::Complete)
             forms::ShowMessage(QStringLiteral("Cannot read file correctly") + cutShortNote(status));
-        RefreshGrid();
         // Once the entries are listed: what the letter rule left out, with
         // the file named as the user chose it.
         if (leftOut.Any())
@@ -165,13 +167,15 @@ void TForm1::AddFiles(const QStringList& paths)
 
 void TForm1::RefreshGrid()
 {
-    // As a grid whose rows are rebuilt: the cut to the header and one row
-    // moves a cursor below row 1 up to it and raises select-cell there,
-    // where it toggles nothing (row 1 is then the last row); then the rows
-    // of every entry and the trailing empty row, which shrinks a range to
-    // the cursor. The cells are read from the list as they are painted.
-    EntryRows->ShowEntries(0);
-    EntryRows->ShowEntries(Entries.size());
+    // The rows are the model's, told to the grid as the list changes, and
+    // their cells are read from the list as they are painted. What is left
+    // of a rebuild is where it leaves the cursor: a grid cut to the header
+    // and one row moves a cursor below row 1 up to it, keeping its column,
+    // and shrinks a range to it. The select-cell that move raises comes
+    // when row 1 is the last row, where it toggles nothing, so none is
+    // raised here. The model's EntriesChanged comes here after every change
+    // of the list.
+    StringGrid1->MoveTo(StringGrid1->Col(), 1);
 }
 
 void TForm1::StringGrid1SelectCell(QObject*, int ACol, int ARow, bool& CanSelect)
@@ -184,8 +188,7 @@ void TForm1::StringGrid1SelectCell(QObject*, int ACol, int ARow, bool& CanSelect
     if (ARow < 1 || static_cast<std::size_t>(ARow - 1) >= Entries.size())
         return;
     const std::size_t i = static_cast<std::size_t>(ARow - 1);
-    Entries.SetMark(i, static_cast<std::int16_t>(1 - Entries.Mark(i)));
-    EntryRows->MarkChanged(i);
+    EntryRows->SetMark(i, static_cast<std::int16_t>(1 - Entries.Mark(i)));
 }
 
 void TForm1::FormResize(QObject*)

@@ -51,10 +51,14 @@ public:
     QAction* Selected2 = nullptr;
     QPushButton* Button1 = nullptr;  // "About"
 
-    // The model: the entries, each with its mark beside it (1 marked, 0 not).
-    // The list's operations change both together; Marks reads the marks in
-    // list order.
-    seq::EntryList Entries;
+    // The grid's rows over the list, and the one place that changes it
+    // (adding, editing, removing, restoring, sorting, marking); each change
+    // tells the grid which rows changed.
+    EntryModel* const EntryRows;
+    // The model: the entries, each with its mark beside it (1 marked, 0 not),
+    // read here and changed through EntryRows; Marks reads the marks in list
+    // order.
+    const seq::EntryList& Entries;
     const std::vector<std::int16_t>& Marks = Entries.Marks();
     std::array<char, 256> StartDir{};  // the current directory at start-up, or empty
     std::string TagId;
@@ -160,9 +164,6 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    // The grid's rows over Entries, read when painted.
-    EntryModel* EntryRows = nullptr;
-
     void CreateControls();  // Unit1Layout.cpp
     void CreateShortcuts();  // Unit1Keys.cpp
     void CreateListMenu();   // Unit1Tools.cpp

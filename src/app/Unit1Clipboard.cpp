@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 
 #include "EntryClipboard.h"
+#include "EntryModel.h"
 #include "Unit1.h"
 #include "forms/BusyCursor.h"
 #include "forms/Text.h"
@@ -32,24 +33,22 @@ void TForm1::PasteEntries()
         forms::ShowMessage(QStringLiteral("The clipboard holds no text"));
         return;
     }
-    const std::size_t before = Entries.size();
     PastedEntries pasted;
     {
         forms::BusyCursor busy;
-        pasted = ReadPasted(forms::ToBytes(text), Entries, tags());
+        pasted = ReadPasted(forms::ToBytes(text), tags());
     }
     if (pasted.read.status == seq::ReadStatus::Failed) {
         forms::ShowMessage(QStringLiteral("Cannot read the clipboard correctly"));
         return;
     }
-    if (Entries.size() == before) {
+    if (pasted.entries.empty()) {
         forms::ShowMessage(QStringLiteral("The clipboard holds no sequence letters"));
         return;
     }
-    // New entries: the last Delete can no longer be taken back, and closing asks.
-    Entries.ForgetRemoved();
+    // New entries: closing asks before they are lost.
+    EntryRows->Append(std::move(pasted.entries));
     ListChanged = true;
-    RefreshGrid();
     if (pasted.read.status == seq::ReadStatus::Unfinished)
         forms::ShowMessage(QStringLiteral("Cannot read the clipboard correctly"));
     if (pasted.read.leftOut.Any())

@@ -39,9 +39,10 @@ void TForm1::CreateControls()
     Button1->setObjectName(QStringLiteral("Button1"));
 
     // The grid: its rows over the list (the header, the entries and the
-    // trailing empty row), columns 15, 223 and 42 wide, rows 20 high.
-    EntryRows = new EntryModel(Entries, this);
+    // trailing empty row), columns 15, 223 and 42 wide, rows 20 high. After
+    // every change of the list the cursor goes where a rebuild leaves it.
     StringGrid1->SetModel(EntryRows);
+    connect(EntryRows, &EntryModel::EntriesChanged, this, [this] { RefreshGrid(); });
     StringGrid1->SetColWidth(0, 15);
     StringGrid1->SetColWidth(1, 223);
     StringGrid1->SetColWidth(2, 42);

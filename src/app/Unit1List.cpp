@@ -1,6 +1,7 @@
 // The commands on the list of entries, and the About button.
 #include <QPushButton>
 
+#include "EntryModel.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -25,11 +26,8 @@ void TForm1::BitBtn3Click(QObject* Sender)
     }
     if (r < 1 || static_cast<std::size_t>(r - 1) >= Entries.size())
         return;
-    if (Form2->EditEntry(&Entries.Edit(static_cast<std::size_t>(r - 1)))) {
-        Entries.ForgetRemoved();
+    if (EntryRows->Edit(static_cast<std::size_t>(r - 1), [](SeqUnit& entry) { return Form2->EditEntry(&entry); }))
         ListChanged = true;
-        RefreshGrid();
-    }
 }
 
 void TForm1::StringGrid1DblClick(QObject* Sender)
@@ -45,10 +43,8 @@ void TForm1::BitBtn4Click(QObject*)
         FreeEntry(entry);
         return;
     }
-    Entries.ForgetRemoved();
-    Entries.Add(std::move(entry), 1);
+    EntryRows->Add(std::move(entry), 1);
     ListChanged = true;
-    RefreshGrid();
 }
 
 void TForm1::BitBtn5Click(QObject*)
@@ -66,8 +62,7 @@ void TForm1::All1Click(QObject*)
     deleting();
     if (!Entries.empty())
         ListChanged = true;
-    Entries.RemoveAll();
-    RefreshGrid();
+    EntryRows->RemoveAll();
 }
 
 void TForm1::Selected1Click(QObject*)
@@ -75,9 +70,8 @@ void TForm1::Selected1Click(QObject*)
     // Every entry marked 1 goes, the rest keep their order and their marks:
     // the result of erasing them one by one from the last down.
     deleting();
-    if (Entries.RemoveMarked() != 0)
+    if (EntryRows->RemoveMarked() != 0)
         ListChanged = true;
-    RefreshGrid();
 }
 
 void TForm1::Current1Click(QObject*)
@@ -88,9 +82,8 @@ void TForm1::Current1Click(QObject*)
     if (r < 1 || static_cast<std::size_t>(r - 1) >= Entries.size())
         return;
     deleting();
-    Entries.Remove(static_cast<std::size_t>(r - 1));
+    EntryRows->Remove(static_cast<std::size_t>(r - 1));
     ListChanged = true;
-    RefreshGrid();
 }
 
 void TForm1::Button1Click(QObject*)

@@ -50,35 +50,27 @@ void TForm1::CreateListMenu()
 
 void TForm1::MarkAll()
 {
-    for (std::size_t i = 0; i < Entries.size(); ++i)
-        Entries.SetMark(i, 1);
-    EntryRows->MarksChanged();
+    EntryRows->SetAllMarks(1);
 }
 
 void TForm1::UnmarkAll()
 {
-    for (std::size_t i = 0; i < Entries.size(); ++i)
-        Entries.SetMark(i, 0);
-    EntryRows->MarksChanged();
+    EntryRows->SetAllMarks(0);
 }
 
 void TForm1::InvertMarks()
 {
-    for (std::size_t i = 0; i < Entries.size(); ++i)
-        Entries.SetMark(i, static_cast<std::int16_t>(Entries.Mark(i) == 1 ? 0 : 1));
-    EntryRows->MarksChanged();
+    EntryRows->InvertMarks();
 }
 
 void TForm1::SortBy(seq::EntryList::SortKey key)
 {
-    Entries.Sort(key);
-    RefreshGrid();
+    EntryRows->Sort(key);
 }
 
 void TForm1::RestoreOriginalOrder()
 {
-    Entries.OriginalOrder();
-    RefreshGrid();
+    EntryRows->OriginalOrder();
 }
 
 void TForm1::deleting()
@@ -88,17 +80,16 @@ void TForm1::deleting()
 
 void TForm1::UndoDelete()
 {
-    if (!Entries.CanRestore())
+    if (!EntryRows->CanRestore())
         return;
-    Entries.Restore();
+    EntryRows->Restore();
     // A delete taken back is no change.
     ListChanged = changedBeforeDelete_;
-    RefreshGrid();
 }
 
 void TForm1::OpenFindWindow()
 {
     if (!FindWindow)
-        FindWindow = new FindEntries(Entries, StringGrid1, EntryRows, this);
+        FindWindow = new FindEntries(*EntryRows, StringGrid1, this);
     FindWindow->Open();
 }

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "AppTestSupport.h"
+#include "EntryModel.h"
 #include "Unit1.h"
 #include "Unit3.h"
 
@@ -180,8 +181,7 @@ private slots:
     void mainWindowTakesNoInput()
     {
         apptest::ResetMainWindow();
-        Form1->Entries.Add(std::unique_ptr<seq::SeqUnit>(Form1->NewEntry()), 1);
-        Form1->RefreshGrid();
+        Form1->EntryRows->Add(std::unique_ptr<seq::SeqUnit>(Form1->NewEntry()), 1);
         forms::TStringGrid* grid = Form1->StringGrid1;
         QWindow* main = Form1->windowHandle();
         QVERIFY(main);

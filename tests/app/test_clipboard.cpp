@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "AppTestSupport.h"
+#include "EntryModel.h"
 #include "Unit1.h"
 
 namespace {
@@ -23,7 +24,7 @@ void AddEntry(const std::string& name, const std::string& letters, std::int16_t 
     std::unique_ptr<seq::SeqUnit> e(Form1->NewEntry());
     e->Name = name;
     e->Sequence = letters;
-    Form1->Entries.Add(std::move(e), mark);
+    Form1->EntryRows->Add(std::move(e), mark);
 }
 
 // One entry already listed, unmarked, and the list counted as saved.
@@ -31,7 +32,6 @@ void FillOne()
 {
     apptest::ResetMainWindow();
     AddEntry("old", "A", 0);
-    Form1->RefreshGrid();
     Form1->ListChanged = false;
 }
 
@@ -83,7 +83,7 @@ private slots:
             << Names{"old", "X1 test entry"} << "embl embl" << "ACGTACGTACGN" << "";
         QTest::newRow("GenBank") << "LOCUS       AB0001   8 bp    DNA\r\nDEFINITION  x.\r\nORIGIN\r\n        1 "
                                     "acgtaccc\r\n//\r\n"
-                                 << Names{"old", "AB0001   8 bp    DNA"} << "embl genbank" << "ACGTACCC" << "";
+                                 << Names{"old", "AB0001   8 bp    DNA"} << "embl gb" << "ACGTACCC" << "";
         QTest::newRow("FASTA, two entries") << ">a one\nACGT\n>b\nggcc\ntt" << Names{"old", "a one", "b"}
                                             << "embl fasta fasta" << "GGCCTT" << "";
         QTest::newRow("bare letters with digits and blanks")
@@ -171,10 +171,9 @@ private slots:
         AddEntry("e1", std::string(105, 'A'), 1);
         AddEntry("e2", "GGTT", 1);
         AddEntry("e3 \xc3\xa9", "", 1);  // a name in UTF-8, no letters
-        Form1->RefreshGrid();
         apptest::ClickCell(3, 1);  // the current entry: e3
         for (int i = 0; i < 3; ++i)
-            Form1->Entries.SetMark(static_cast<std::size_t>(i), static_cast<std::int16_t>(marks[i]));
+            Form1->EntryRows->SetMark(static_cast<std::size_t>(i), static_cast<std::int16_t>(marks[i]));
         QGuiApplication::clipboard()->setText("before");
         if (menu)
             ChooseFromListMenu(Form1->CopyAsFastaAction);

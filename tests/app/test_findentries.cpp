@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "AppTestSupport.h"
+#include "EntryModel.h"
 #include "FindEntries.h"
 #include "Unit1.h"
 
@@ -30,9 +31,8 @@ void Fill()
         std::unique_ptr<seq::SeqUnit> e(Form1->NewEntry());
         e->Name = name;
         e->Sequence = "ACGT";
-        Form1->Entries.Add(std::move(e), 0);
+        Form1->EntryRows->Add(std::move(e), 0);
     }
-    Form1->RefreshGrid();
     Form1->ListChanged = false;
 }
 
@@ -150,7 +150,7 @@ private slots:
     void markAndUnmarkTheMatches()
     {
         Fill();
-        Form1->Entries.SetMark(2, 1);
+        Form1->EntryRows->SetMark(2, 1);
         ChooseFromListMenu(Form1->FindEntriesAction);
         FindEntries* find = Form1->FindWindow;
         QVERIFY(find);
@@ -161,7 +161,7 @@ private slots:
         QTest::mouseClick(find->MarkAllButton, Qt::LeftButton);
         QCOMPARE(ListedMarks(), (MarkList{0, 1, 1, 1, 0, 1}));
         QCOMPARE(QString::fromStdString(Grid()->Cell(0, 4)), QString("*"));
-        Form1->Entries.SetMark(0, 1);
+        Form1->EntryRows->SetMark(0, 1);
         QTest::mouseClick(find->UnmarkAllButton, Qt::LeftButton);
         QCOMPARE(ListedMarks(), (MarkList{1, 0, 1, 0, 0, 0}));
         QVERIFY(!Form1->ListChanged);
@@ -185,8 +185,7 @@ private slots:
         QCOMPARE(CurrentEntry(), 3);
         QCOMPARE(find->Answer->text(), QString("2 of 3 entries"));
         // Deleting entries changes the count on the buttons.
-        Form1->Entries.Remove(3);
-        Form1->RefreshGrid();
+        Form1->EntryRows->Remove(3);
         QTRY_COMPARE(find->MarkAllButton->text(), QString("Mark all 2"));
     }
 };

@@ -94,7 +94,7 @@ private slots:
         QCOMPARE(shown.rows, 5);  // listed before the message
         QCOMPARE(Column(1),
                  (QStringList{"G1                         8 bp    mRNA    linear   SYN 01-JAN-2024", "G2", "f"}));
-        QCOMPARE(Column(2), (QStringList{"genbank", "genbank", "fasta"}));
+        QCOMPARE(Column(2), (QStringList{"gb", "gb", "fasta"}));
         for (std::size_t i = 0; i < Form1->Entries.size(); ++i)
             QCOMPARE(int(Form1->Entries.View(i).FileFormat), int(seq::FileFormat::GenBank));
         QCOMPARE(QString::fromStdString(std::string(Form1->Entries.View(0).Sequence)), QStringLiteral("ACGN"));
@@ -115,7 +115,7 @@ private slots:
         QVERIFY(hook.waitRan());
         QCOMPARE(shown.text, kLeftOut.arg(rna));
         QCOMPARE(shown.rows, 6);
-        QCOMPARE(Column(2), (QStringList{"genbank", "genbank", "genbank", "fasta"}));
+        QCOMPARE(Column(2), (QStringList{"gb", "gb", "gb", "fasta"}));
     }
 
     // A file that ends inside a record: its message, naming the record cut
@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(first.text, QStringLiteral("Cannot read file correctly\ncut short: the file ends inside the entry X1"));
         QCOMPARE(second.text,
                  QStringLiteral("1 letter other than A, C, G, T and N was left out of 1 entry of %1 (- 1)").arg(cut));
-        QCOMPARE(Column(2), (QStringList{"genbank"}));
+        QCOMPARE(Column(2), (QStringList{"gb"}));
     }
 };
 

@@ -173,7 +173,7 @@ private slots:
         QCOMPARE(message, QStringLiteral("Cannot read file correctly\ncut short: the file ends inside the entry X1"));
         QAbstractItemModel* model = Form1->StringGrid1->model();
         QCOMPARE(model->data(model->index(0, 1), Qt::ToolTipRole).toString(),
-                 QStringLiteral("0 letters, cut short: the file ends inside this entry, read from ") + cut);
+                 QStringLiteral("genbank, 0 letters, cut short: the file ends inside this entry, read from ") + cut);
 
         // Opened in the edit window, the readout says so too.
         seq::SeqUnit copy = *Form1->Entries.View(0).Copy();

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "AppTestSupport.h"
+#include "EntryModel.h"
 #include "WindowActions.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -19,7 +20,7 @@ using apptest::ListedNames;
 using apptest::MarkList;
 using Names = QStringList;
 
-// Fills the list with entries of these names and marks, and rebuilds the grid.
+// Fills the list with entries of these names and marks; the grid shows them.
 void Fill(const Names& names, const MarkList& marks = {})
 {
     apptest::ResetMainWindow();
@@ -28,9 +29,8 @@ void Fill(const Names& names, const MarkList& marks = {})
         entry->Name = names[i].toStdString();
         entry->Type = i % 2 == 0 ? seq::Kind::Embl : seq::Kind::Fasta;
         entry->Sequence = "ACGT";
-        Form1->Entries.Add(std::move(entry), static_cast<std::int16_t>(i < marks.size() ? marks[i] : 1));
+        Form1->EntryRows->Add(std::move(entry), static_cast<std::int16_t>(i < marks.size() ? marks[i] : 1));
     }
-    Form1->RefreshGrid();
 }
 
 // The grid's rows as "mark|name|type", without the header.

@@ -4,9 +4,12 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QtTest>
 
 #include "AppTestSupport.h"
+#include "EntryModel.h"
 #include "Unit1.h"
 
 namespace {
@@ -28,9 +31,8 @@ void Fill(const QList<std::tuple<const char*, int, seq::Kind>>& entries)
         e->Name = name;
         e->Type = kind;
         e->Sequence.assign(static_cast<std::size_t>(letters), 'A');
-        Form1->Entries.Add(std::move(e), 1);
+        Form1->EntryRows->Add(std::move(e), 1);
     }
-    Form1->RefreshGrid();
     Form1->ListChanged = false;
 }
 
@@ -159,14 +161,14 @@ private slots:
         ChooseFromListMenu(Form1->UndoDeleteAction);
         QCOMPARE(ListedNames(), (Names{"b", "e", "a", "c"}));
         QVERIFY(Form1->ListChanged);  // the first delete stays
-        Form1->Entries.Remove(0);
-        Form1->Entries.ForgetRemoved();  // as Add file and a saved edit do
+        Form1->EntryRows->Remove(0);
+        Form1->EntryRows->ForgetRemoved();  // as Add file and a saved edit do
         QTest::keyClick(Grid(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(ListedNames(), (Names{"e", "a", "c"}));
     }
 
-    // A row's tooltip tells the entry's length and the file it was read
-    // from, also once the entry has been edited; a new entry has no file.
+    // A row's tooltip tells the entry's kind, its length and the file it was
+    // read from, also once the entry has been edited; a new entry has no file.
     void rowTooltips()
     {
         apptest::QtTempFolder folder;
@@ -177,15 +179,43 @@ private slots:
         Form1->AddFiles({path});
         std::unique_ptr<seq::SeqUnit> e(Form1->NewEntry());
         e->Sequence = "GG";
-        Form1->Entries.Add(std::move(e), 1);
-        Form1->Entries.Edit(1).Sequence = "AC";
-        Form1->RefreshGrid();
+        Form1->EntryRows->Add(std::move(e), 1);
+        Form1->EntryRows->Edit(1, [](seq::SeqUnit& entry) {
+            entry.Sequence = "AC";
+            return true;
+        });
         auto tip = [](int row, int col) { return Grid()->ViewIndex(col, row).data(Qt::ToolTipRole).toString(); };
-        QCOMPARE(tip(1, 1), "5 letters, read from " + path);
+        QCOMPARE(tip(1, 1), "fasta, 5 letters, read from " + path);
         QCOMPARE(tip(1, 0), tip(1, 1));
-        QCOMPARE(tip(2, 2), "2 letters, read from " + path);
-        QCOMPARE(tip(3, 1), QString("2 letters, not read from a file"));
+        QCOMPARE(tip(2, 2), "fasta, 2 letters, read from " + path);
+        QCOMPARE(tip(3, 1), QString("embl, 2 letters, not read from a file"));
         QVERIFY(tip(4, 1).isEmpty());  // the trailing empty row
+        apptest::ResetMainWindow();
+    }
+
+    // The Type column shows every kind whole within its designed 42 pixels
+    // ("gb" for genbank, whose tooltip names it in full), painted as it is
+    // given, never cut short with an ellipsis.
+    void kindsFitTheTypeColumn()
+    {
+        Fill({{"e", 1, seq::Kind::Embl}, {"f", 1, seq::Kind::Fasta}, {"g", 1, seq::Kind::GenBank}});
+        QCOMPARE(Grid()->columnWidth(2), 42);
+        const QStringList shown{"embl", "fasta", "gb"};
+        for (int row = 1; row <= 3; ++row) {
+            const QModelIndex cell = Grid()->ViewIndex(2, row);
+            QCOMPARE(cell.data().toString(), shown[row - 1]);
+            // The text as the view lays it out in the cell, margins and all.
+            QStyleOptionViewItem option;
+            option.initFrom(Grid());
+            option.font = Grid()->font();
+            option.fontMetrics = QFontMetrics(option.font);
+            option.rect = Grid()->visualRect(cell);
+            option.text = cell.data().toString();
+            option.features |= QStyleOptionViewItem::HasDisplay;
+            const QRect room = Grid()->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, Grid());
+            QVERIFY2(option.fontMetrics.horizontalAdvance(option.text) <= room.width(), qPrintable(option.text));
+        }
+        QVERIFY(Grid()->ViewIndex(2, 3).data(Qt::ToolTipRole).toString().startsWith("genbank, 1 letter"));
         apptest::ResetMainWindow();
     }
 };

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "AppTestSupport.h"
+#include "EntryModel.h"
 #include "GzipFixtures.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -39,16 +40,15 @@ QStringList MarkColumn()
     return out;
 }
 
-// Puts entries of these names in the list (all marked) and rebuilds the grid.
+// Puts entries of these names in the list (all marked); the grid shows them.
 void Fill(int count)
 {
     apptest::ResetMainWindow();
     for (int i = 0; i < count; ++i) {
         std::unique_ptr<seq::SeqUnit> entry(Form1->NewEntry());
         entry->Name = "E" + std::to_string(i + 1);
-        Form1->Entries.Add(std::move(entry), 1);
+        Form1->EntryRows->Add(std::move(entry), 1);
     }
-    Form1->RefreshGrid();
 }
 
 // Counts the grid's double-click events while a test runs, instead of
@@ -175,7 +175,6 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("three.embl"));
         apptest::WriteFile(path, "ID   X1\nSQ\nacgt\n//\n>f1 first\nAC\n>f2\nGG\n");
         QVERIFY(Form1->LoadFile(QFile::encodeName(path).toStdString(), 1));
-        Form1->RefreshGrid();
         QCOMPARE(Grid()->RowCount(), 5);
         QCOMPARE(ListedMarks(), (MarkList{1, 1, 1}));
         const QStringList rows[] = {
@@ -379,8 +378,7 @@ private slots:
     void shorterListClearsLastRow()
     {
         Fill(3);
-        Form1->Entries.Erase(Form1->Entries.size() - 1);
-        Form1->RefreshGrid();
+        Form1->EntryRows->Remove(Form1->Entries.size() - 1);
         QCOMPARE(Grid()->RowCount(), 4);
         for (int c = 0; c < 3; ++c)
             QCOMPARE(Shown(3, c), QString());
@@ -408,7 +406,6 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("bytes.fasta"));
         apptest::WriteFile(path, ">G\xc3\xa8ne \xe2\x80\x94 1\nAC\n>Prot\xe9ine\nGG\n");
         QVERIFY(Form1->LoadFile(QFile::encodeName(path).toStdString(), 2));
-        Form1->RefreshGrid();
         QCOMPARE(Shown(1, 1), QStringLiteral("G\u00e8ne \u2014 1"));
         QCOMPARE(Shown(2, 1), QStringLiteral("Prot\u00e9ine"));
         QCOMPARE(std::string(Form1->Entries.View(1).Name), std::string("Prot\xe9ine"));

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "AppTestSupport.h"
+#include "EntryModel.h"
 #include "GzipFixtures.h"
 #include "FindEntries.h"
 #include "Unit1.h"
@@ -96,7 +97,13 @@ void AddEntry(const std::string& name, seq::Kind type, seq::FileFormat format, s
     e->FileFormat = format;
     e->Info = std::move(info);
     e->Sequence = letters;
-    Form1->Entries.Add(std::move(e), mark);
+    Form1->EntryRows->Add(std::move(e), mark);
+}
+
+// Entry `i` of the list as a record of its own, as the window's writers take it.
+std::unique_ptr<seq::SeqUnit> Record(std::size_t i)
+{
+    return Form1->Entries.View(i).Copy();
 }
 
 // An EMBL-style entry, a FASTA entry and one made with "New".
@@ -107,7 +114,6 @@ void FillThree()
              "ACGTACGTACGT");
     AddEntry("fas", seq::Kind::Fasta, seq::FileFormat::Fasta, {"SQ"}, "TTTTT");
     AddEntry("New sequence", seq::Kind::Embl, seq::FileFormat::New, {"SQ"}, "GG");
-    Form1->RefreshGrid();
 }
 
 const std::string kEmbl =
@@ -354,7 +360,6 @@ private slots:
         const char* names[] = {"chr7_1", "chr1_1", "x_CHR7", "chr2"};
         for (const char* name : names)
             AddEntry(name, seq::Kind::Fasta, seq::FileFormat::Fasta, {"SQ"}, "AC", 0);
-        Form1->RefreshGrid();
         Form1->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Form1));
         QTest::keyClick(apptest::Grid(), Qt::Key_F, Qt::ControlModifier);
@@ -379,7 +384,6 @@ private slots:
         for (int i = 1; i <= 5; ++i)
             AddEntry("e" + std::to_string(i), seq::Kind::Fasta, seq::FileFormat::Fasta, {"SQ"}, std::string(i, 'A'),
                      i == 2 || i == 4 ? 1 : 0);
-        Form1->RefreshGrid();
         const auto hook = OnSaveDialog(QStringLiteral("marked"), 3);
         ChooseSave(Form1->Selected2);
         QCOMPARE(apptest::ReadFile(folder_.Path("marked.fasta")), std::string(">e2\r\nAA\r\n>e4\r\nAAAA\r\n"));
@@ -405,7 +409,6 @@ private slots:
         apptest::ResetMainWindow();
         for (int i = 0; i < entries; ++i)
             AddEntry("n", seq::Kind::Embl, seq::FileFormat::New, {"SQ"}, "ACGT", 0);
-        Form1->RefreshGrid();
         const auto hook = OnSaveDialog(QStringLiteral("empty"), filter);
         ChooseSave(selected ? Form1->Selected2 : Form1->All2);
         const QString name = QStringLiteral("empty") + QStringList{".embl", ".seq", ".fasta", ".txt"}[filter - 1];
@@ -458,7 +461,6 @@ private slots:
             letters.push_back("ACGT"[(x >> 16) & 3]);
         }
         AddEntry("big", seq::Kind::Fasta, seq::FileFormat::Fasta, {"SQ"}, letters);
-        Form1->RefreshGrid();
         QDir(folder_.path()).mkdir(QStringLiteral("ro"));
         apptest::WriteFile(folder_.Path("old.embl"), "the old file");
         apptest::WriteFile(folder_.Path("old.embl.gz"), "the old file");
@@ -502,17 +504,18 @@ private slots:
     void writersReturnTheLinesAndSaveTextToFileWritesThem()
     {
         FillThree();
-        const auto* fas = &Form1->Entries.Edit(1);
+        const auto fasRecord = Record(1);
+        const auto* fas = fasRecord.get();
         QCOMPARE(Form1->WriteFasta(fas)->Lines(), (std::vector<std::string>{">fas", "TTTTT"}));
         QCOMPARE(Form1->WriteSeq(fas)->Lines(), (std::vector<std::string>{"ID  fas", "SQ", "TTTTT", "//"}));
         QCOMPARE(Form1->WriteEmbl(fas)->Lines(),
                  (std::vector<std::string>{"ID  fas", "XX", "SQ", "      TTTTT      5", "//"}));
-        QCOMPARE(Form1->BuildFileText(&Form1->Entries.Edit(2), 4)->Count(), std::size_t(0));
+        QCOMPARE(Form1->BuildFileText(Record(2).get(), 4)->Count(), std::size_t(0));
         QCOMPARE(Form1->BuildFileText(fas, 4)->Lines(), Form1->WriteFasta(fas)->Lines());
 
         forms::TStringList text;
         text.AddStrings(*Form1->BuildFileText(fas, 3));
-        text.AddStrings(*Form1->BuildFileText(&Form1->Entries.Edit(0), 3));
+        text.AddStrings(*Form1->BuildFileText(Record(0).get(), 3));
         Form1->SaveTextToFile(text, folder_.Path("direct"), 3);
         QCOMPARE(apptest::ReadFile(folder_.Path("direct.fasta")),
                  std::string(">fas\r\nTTTTT\r\n>emb \xe9\r\nACGTACGTACGT\r\n"));
@@ -549,9 +552,9 @@ private slots:
     {
         FillThree();
         for (const std::int16_t choice : {0, 5, -1})
-            QCOMPARE(Form1->BuildFileText(&Form1->Entries.Edit(0), choice)->Count(), std::size_t(0));
+            QCOMPARE(Form1->BuildFileText(Record(0).get(), choice)->Count(), std::size_t(0));
         forms::TStringList text;
-        text.AddStrings(*Form1->BuildFileText(&Form1->Entries.Edit(1), 3));
+        text.AddStrings(*Form1->BuildFileText(Record(1).get(), 3));
         Form1->SaveTextToFile(text, folder_.Path("plain"), 0);
         QCOMPARE(apptest::ReadFile(folder_.Path("plain")), std::string(">fas\r\nTTTTT\r\n"));
     }
@@ -566,7 +569,7 @@ private slots:
         std::string received;
         std::thread reader([&] { received = apptest::ReadFile(fifo); });
         forms::TStringList text;
-        text.AddStrings(*Form1->BuildFileText(&Form1->Entries.Edit(1), 3));
+        text.AddStrings(*Form1->BuildFileText(Record(1).get(), 3));
         Form1->SaveTextToFile(text, fifo, 3);
         reader.join();
         QCOMPARE(received, std::string(">fas\r\nTTTTT\r\n"));

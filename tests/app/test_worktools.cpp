@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "EntryModel.h"
 #include "WindowActions.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -333,7 +334,7 @@ private slots:
                                       grid->visualRect(grid->ViewIndex(1, grid->RowCount() - 1)).center());
                 if (step == "delete selected none")
                     for (std::size_t i = 0; i < Form1->Entries.size(); ++i)
-                        Form1->Entries.SetMark(i, 0);
+                        Form1->EntryRows->SetMark(i, 0);
                 QTest::mouseClick(Form1->BitBtn5, Qt::LeftButton);
                 ClickMenu(Form1->PopupMenu1, step == "delete all"                         ? Form1->All1
                                              : step.startsWith(QLatin1String("delete selected")) ? Form1->Selected1
@@ -488,8 +489,7 @@ private slots:
         big->Name = "big";
         big->Info = {"SQ"};
         big->Sequence = Letters(std::size_t(10) << 20);
-        Form1->Entries.Add(std::move(big), 1);
-        Form1->RefreshGrid();
+        Form1->EntryRows->Add(std::move(big), 1);
         Form1->ListChanged = true;
         apptest::WriteFile(Path("old.fasta"), "the old file\r\n");
         const QStringList before = Names();

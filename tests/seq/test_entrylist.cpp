@@ -157,7 +157,7 @@ TEST(EntryList, MarksStayBesideTheirEntries)
     EXPECT_EQ(list.View(6).Sequence, "TT");
 
     list.SetMark(1, 0);
-    list.Erase(2);
+    list.Remove(2);
     EXPECT_EQ(Listed(list), (Names{"s0:1", "s1:0", "r3:0", "r4:1", "t0:0", "t1:1"}));
 
     // An edited entry is the record from then on; its neighbours stay in place.
@@ -167,10 +167,10 @@ TEST(EntryList, MarksStayBesideTheirEntries)
     EXPECT_EQ(list.View(1).Sequence, "GGGG");
     EXPECT_EQ(list.View(0).Sequence, "A");
 
-    EXPECT_EQ(list.EraseMarked(), 3u);
+    EXPECT_EQ(list.RemoveMarked(), 3u);
     EXPECT_EQ(Listed(list), (Names{"s1:0", "r3:0", "t0:0"}));
     EXPECT_EQ(list.View(0).Sequence, "GGGG");
-    EXPECT_EQ(list.EraseMarked(), 0u);
+    EXPECT_EQ(list.RemoveMarked(), 0u);
 
     list.Clear();
     EXPECT_TRUE(list.empty());
@@ -179,9 +179,9 @@ TEST(EntryList, MarksStayBesideTheirEntries)
     EXPECT_EQ(Listed(list), (Names{"again:1"}));
 }
 
-// Erasing every marked entry gives what erasing each in turn from the last
+// Removing every marked entry gives what removing each in turn from the last
 // down gives, for every pattern of marks over a few entries.
-TEST(EntryList, EraseMarkedIsErasingEachFromTheLast)
+TEST(EntryList, RemoveMarkedIsRemovingEachFromTheLast)
 {
     constexpr unsigned kEntries = 5;
     for (unsigned pattern = 0; pattern < (1u << kEntries); ++pattern) {
@@ -193,8 +193,8 @@ TEST(EntryList, EraseMarkedIsErasingEachFromTheLast)
         }
         for (std::size_t i = slow.size(); i-- > 0;)
             if (slow.Mark(i) == 1)
-                slow.Erase(i);
-        fast.EraseMarked();
+                slow.Remove(i);
+        fast.RemoveMarked();
         EXPECT_EQ(Listed(fast), Listed(slow)) << "marks " << pattern;
     }
 }
@@ -225,7 +225,8 @@ TEST(EntryList, StoreLivesWhileAnEntryFromItIsListed)
     list.Adopt(std::move(store));
     ASSERT_EQ(Listed(list), (Names{"a:1", "b:1", "c:1"}));
 
-    list.Erase(0);
+    list.Remove(0);
+    list.ForgetRemoved();
     const seq::EntryView c = list.View(1);
     list.Edit(0).Name = "B";  // b, now a record of its own
     list.Edit(1);             // and c
@@ -241,15 +242,19 @@ TEST(EntryList, StoreLivesWhileAnEntryFromItIsListed)
     other.Add(Record("x"));
     other.Append(std::move(list));
     EXPECT_FALSE(watch.expired());
-    other.Erase(1);
+    other.Remove(1);
+    other.ForgetRemoved();
     EXPECT_FALSE(watch.expired());
-    other.Erase(1);
+    other.Remove(1);
+    EXPECT_FALSE(watch.expired());  // kept by the removal, to be put back
+    other.ForgetRemoved();
     EXPECT_TRUE(watch.expired());
     EXPECT_EQ(Listed(other), (Names{"x:1"}));
 }
 
-// Erasing the marked entries and clearing let stores go as erasing does.
-TEST(EntryList, StoresGoWithEraseMarkedAndClear)
+// Removing the marked entries, once forgotten, and clearing let stores go
+// as removing one does.
+TEST(EntryList, StoresGoWithRemovalsAndClear)
 {
     auto first = StoreOf({"a", "b"});
     auto second = StoreOf({"c"});
@@ -259,7 +264,9 @@ TEST(EntryList, StoresGoWithEraseMarkedAndClear)
     list.Adopt(std::move(second));
     list.Edit(0);
     list.SetMark(2, 0);
-    EXPECT_EQ(list.EraseMarked(), 2u);
+    EXPECT_EQ(list.RemoveMarked(), 2u);
+    EXPECT_FALSE(watchFirst.expired());
+    list.ForgetRemoved();
     EXPECT_TRUE(watchFirst.expired());
     EXPECT_FALSE(watchSecond.expired());
     list.Edit(0);
@@ -287,9 +294,11 @@ TEST(EntryList, MovesHandEverythingOver)
     EXPECT_TRUE(moved.empty());
     moved.Add(Record("new"));
     EXPECT_EQ(Listed(moved), (Names{"new:1"}));
-    assigned.Erase(1);
+    assigned.Remove(1);
+    assigned.ForgetRemoved();
     EXPECT_FALSE(watch.expired());  // a's record still came from it
-    assigned.Erase(0);
+    assigned.Remove(0);
+    assigned.ForgetRemoved();
     EXPECT_TRUE(watch.expired());
 }
 
@@ -324,10 +333,16 @@ TEST(EntryListOrder, SortsAreStableAndTheOriginalOrderComesBack)
         {seq::EntryList::SortKey::Kind, {"eB:1", "eA:0", "eA:0", "fA:0", "fB:1"}},
     };
     for (const auto& c : cases) {
-        list.Sort(c.key);
-        EXPECT_EQ(Listed(list), c.want) << static_cast<int>(c.key);
-        list.OriginalOrder();
+        const std::vector<std::size_t> from = list.Sort(c.key);
+        const Names sorted = Listed(list);
+        EXPECT_EQ(sorted, c.want) << static_cast<int>(c.key);
+        // Each entry is the one that stood where the sort says it came from.
+        ASSERT_EQ(from.size(), original.size());
+        for (std::size_t i = 0; i < from.size(); ++i)
+            EXPECT_EQ(sorted[i], original[from[i]]);
+        EXPECT_FALSE(list.OriginalOrder().empty());
         EXPECT_EQ(Listed(list), original);
+        EXPECT_TRUE(list.OriginalOrder().empty());  // in order already: nothing moves
     }
     // Stable: sorting by identifier after length keeps equal names by length.
     list.Sort(seq::EntryList::SortKey::Length);
@@ -337,7 +352,7 @@ TEST(EntryListOrder, SortsAreStableAndTheOriginalOrderComesBack)
 
     // Added while sorted, erased while sorted: the original order is still the one of adding.
     list.Add(Record("eC"), 0);
-    list.Erase(2);  // eB
+    list.Remove(2);  // eB
     list.Sort(seq::EntryList::SortKey::Kind);
     list.Add(Record("fC"), 1);
     list.OriginalOrder();
@@ -407,6 +422,81 @@ TEST(EntryListUndo, OneRemovalIsKeptAndKnowsItsOrder)
     EXPECT_EQ(Listed(sorted), (Names{"a:0", "d:1", "c:0", "b:1"}));
     sorted.OriginalOrder();
     EXPECT_EQ(Listed(sorted), (Names{"d:1", "c:0", "b:1", "a:0"}));
+}
+
+// Restore changes the places RestoreSpan gives and no others, and the span
+// begins and ends with entries put back: for every pattern of marks over a
+// few entries, put back in place or after a sort.
+TEST(EntryListUndo, RestoreChangesOnlyItsSpan)
+{
+    constexpr unsigned kEntries = 5;
+    for (unsigned pattern = 1; pattern < (1u << kEntries); ++pattern) {
+        for (bool sorted : {false, true}) {
+            SCOPED_TRACE("marks " + std::to_string(pattern) + (sorted ? ", sorted" : ""));
+            seq::EntryList list;
+            for (unsigned i = 0; i < kEntries; ++i)
+                list.Add(Record(std::string(1, static_cast<char>('e' - i))), static_cast<std::int16_t>((pattern >> i) & 1));
+            list.RemoveMarked();
+            if (sorted)
+                list.Sort(seq::EntryList::SortKey::Identifier);
+            const Names before = Listed(list);
+            const seq::EntryList::Span span = list.RestoreSpan();
+            list.Restore();
+            const Names after = Listed(list);
+            ASSERT_EQ(after.size(), kEntries);
+            ASSERT_EQ(before.size() + span.after - span.before, kEntries);
+            ASSERT_GT(span.after, 0u);
+            for (std::size_t i = 0; i < span.at; ++i)
+                EXPECT_EQ(after[i], before[i]);
+            for (std::size_t i = 0; span.at + span.before + i < before.size(); ++i)
+                EXPECT_EQ(after[span.at + span.after + i], before[span.at + span.before + i]);
+            EXPECT_EQ(list.Mark(span.at), 1);
+            EXPECT_EQ(list.Mark(span.at + span.after - 1), 1);
+        }
+    }
+}
+
+// However many files the list has held, each entry reads from its own
+// store, keeps its file's name (edited or not) and its place in the order
+// of adding, while stores whose entries have all gone are let go.
+TEST(EntryList, ManyStoresKeepTheirEntriesNamesAndOrder)
+{
+    seq::EntryList list;
+    Names kept;
+    std::vector<std::string> sources, letters;
+    constexpr int kFiles = 300;
+    for (int f = 0; f < kFiles; ++f) {
+        const std::string a = "a" + std::to_string(f), b = "b" + std::to_string(f);
+        seq::EntryList read;
+        read.Adopt(StoreOf({a.c_str(), b.c_str()}));
+        if (f % 10 == 0)
+            read.Edit(0).Name += "*";  // a record before the file is named
+        read.NameSources("file" + std::to_string(f));
+        list.Append(std::move(read));
+        if (f % 10 != 0) {
+            list.Remove(list.size() - 1);
+            list.Remove(list.size() - 1);
+            list.ForgetRemoved();
+            continue;
+        }
+        // Every other b kept is edited; the rest read from their stores.
+        const bool edited = f % 20 == 0;
+        if (edited)
+            list.Edit(list.size() - 1).Sequence = "G";
+        kept.push_back(a + "*:1");
+        kept.push_back(b + ":1");
+        letters.push_back("AC");
+        letters.push_back(edited ? "G" : "AC");
+        sources.insert(sources.end(), 2, "file" + std::to_string(f));
+        if (f == kFiles / 2)
+            list.Sort(seq::EntryList::SortKey::Length);
+    }
+    list.OriginalOrder();
+    EXPECT_EQ(Listed(list), kept);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        EXPECT_EQ(list.Source(i), sources[i]) << i;
+        EXPECT_EQ(list.View(i).Sequence, letters[i]) << i;
+    }
 }
 
 TEST(EntryListFind, FindsNamesHoldingTheTextIgnoringCase)

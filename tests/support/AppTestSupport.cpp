@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QMessageBox>
 
+#include "EntryModel.h"
 #include "Unit1.h"
 #include "Vantrel.h"
 
@@ -20,8 +21,9 @@ void EnsureWindows()
 void ResetMainWindow()
 {
     EnsureWindows();
-    Form1->Entries.Clear();
-    Form1->RefreshGrid();
+    // The removal puts the grid's cursor in row 1, as every change of the list does.
+    Form1->EntryRows->RemoveAll();
+    Form1->EntryRows->ForgetRemoved();
 }
 
 QString MessageText(QWidget* box)

@@ -19,7 +19,7 @@ namespace apptest {
 // Creates Form1, Form2 and AboutBox as start-up does, once per process.
 void EnsureWindows();
 
-// Empties Form1's lists and rebuilds its grid.
+// Empties Form1's lists (the grid follows, its cursor in row 1).
 void ResetMainWindow();
 
 // The text of a message box, and a way to close it.
