@@ -106,7 +106,7 @@ bool CountsRight()
     const QStringList lines = Form2->Memo1->Lines();
     for (const QString& line : lines)
         counts.push_back(static_cast<std::int32_t>(seq::CountLetters(line.toStdString())));
-    return counts == Form2->LineCounts;
+    return counts == Form2->LineCounts();
 }
 
 // A key pressed and released in the sequence view with modifiers.

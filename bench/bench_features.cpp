@@ -11,6 +11,8 @@
 // Prints, for bench/run, the lines
 //   keystroke_features_ms <median>    a keystroke, the features view shown
 //   feature_table_fill_ms <median>    the view's table of the 259-feature entry
+//   feature_refresh_ms <median>       the view made again after the pause, or
+//                                     after 100 keystrokes, the longer
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -39,6 +41,7 @@
 #include "seq/features/FileCheck.h"
 #include "seq/Writers.h"
 #include "seq/features/AnnotationUpdate.h"
+#include "seq/features/FeatureList.h"
 
 namespace {
 
@@ -228,11 +231,11 @@ double tableFill(int runs, bool& right)
 // A keystroke in the middle of an annotated entry of `letters` letters with
 // the features view shown, until the counter is right and the window
 // repainted; between keystrokes the user pauses and the view catches up.
-double keystroke(int runs, std::size_t letters, bool& right, double& refreshMs)
+double keystroke(int runs, std::size_t letters, bool& right, double& refreshMs, double& manyMs)
 {
     std::mt19937 random(10);
     seq::SeqUnit entry = annotated(random, letters, 259, "LONG1");
-    std::vector<double> keys, refreshes;
+    std::vector<double> keys, refreshes, afterMany;
     QTimer::singleShot(0, [&] {
         QApplication::processEvents();
         Form2->Tools->ShowFeatures();
@@ -254,11 +257,22 @@ double keystroke(int runs, std::size_t letters, bool& right, double& refreshMs)
             Form2->Tools->Features()->Refresh();
             refreshes.push_back(Ms(r));
         }
+        // A hundred keystrokes without a pause, then the view made again.
+        for (int run = 0; run < runs; ++run) {
+            memo->SetCaretPos(33, lines / 3);
+            for (int i = 0; i < 100; ++i)
+                Keystroke(Qt::Key_A, QStringLiteral("a"));
+            QElapsedTimer r;
+            r.start();
+            Form2->Tools->Features()->Refresh();
+            afterMany.push_back(Ms(r));
+        }
         right = right && Rows() == 259;
         Form2->Button2->click();
     });
     Form2->EditEntry(&entry);
     refreshMs = Median(refreshes);
+    manyMs = Median(afterMany);
     return Median(keys);
 }
 
@@ -293,14 +307,16 @@ int main(int argc, char** argv)
     QApplication::processEvents();
     bool right = true;
     const double fill = tableFill(runs, right);
-    double refresh = 0;
-    const double key = keystroke(runs, letters, right, refresh);
+    double refresh = 0, refreshMany = 0;
+    const double key = keystroke(runs, letters, right, refresh, refreshMany);
     std::printf("features view, %d runs (ms, median)\n", runs);
     std::printf("  table of 259 features filled and painted: %.2f\n", fill);
     std::printf("  keystroke, %zu letters, features shown:   %.2f\n", letters, key);
     std::printf("  the view made again after the pause:      %.2f\n", refresh);
+    std::printf("  the same after 100 keystrokes unpaused:   %.2f\n", refreshMany);
     std::printf("feature_table_fill_ms %.2f\n", fill);
     std::printf("keystroke_features_ms %.2f\n", key);
+    std::printf("feature_refresh_ms %.2f\n", std::max(refresh, refreshMany));
     std::printf("rows and counter %s\n", right ? "right" : "WRONG");
     return right ? 0 : 1;
 }

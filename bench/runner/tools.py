@@ -139,7 +139,13 @@ PROGRAMS = {
     # with a feature table, and on a 259-feature entry it makes itself; the
     # check of an EMBL-style file of {check_mb} MB it writes, against its read.
     "bench_features": ["--runs", "{runs}", "--letters", "{letters}", "--check", "{check_mb}"],
+    # Features added, edited and deleted by hand on an entry of {letters}
+    # letters and 5,000 features it makes itself, the features view shown.
+    "bench_featureedits": ["--runs", "{runs}", "--letters", "{letters}"],
     # The main window's find window, marks, sorting and clipboard, on
     # many.fasta; copy as FASTA of {copy_entries} marked entries.
     "bench_list": ["--runs", "{runs}", "--copy", "{copy_entries}", "{folder}/many.fasta"],
+    # The 623 sold enzymes on a 10 kb plasmid, all 1,065 and the ORFs on a
+    # 5 Mb genome, beside Biopython's Analysis on the same letters.
+    "bench_analysis": ["--runs", "{runs}"],
 }

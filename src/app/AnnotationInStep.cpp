@@ -6,28 +6,6 @@
 
 #include "forms/Text.h"
 
-std::vector<seq::features::Edit> FeatureEdits(const std::vector<LetterEdit>& log)
-{
-    using seq::features::Edit;
-    std::vector<Edit> edits;
-    edits.reserve(log.size() + log.size() / 4);
-    for (const LetterEdit& e : log) {
-        const std::uint64_t inserted = e.inserted.size();
-        // `total` counts the letters after the change; the edits count them before.
-        const std::uint64_t before = e.total - inserted + e.removed;
-        switch (e.kind) {
-        case LetterEdit::Kind::Insert: edits.push_back(Edit::Insertion(e.at, inserted, before)); break;
-        case LetterEdit::Kind::Remove: edits.push_back(Edit::Removal(e.at, e.removed, before)); break;
-        case LetterEdit::Kind::Replace:
-            edits.push_back(Edit::Removal(e.at, e.removed, before));
-            edits.push_back(Edit::Insertion(e.at, inserted, before - e.removed));
-            break;
-        case LetterEdit::Kind::Reverse: edits.push_back(Edit::Reversal(e.total)); break;
-        }
-    }
-    return edits;
-}
-
 bool AnnotationFollowsLetters(const seq::SeqUnit& entry)
 {
     return entry.Type != seq::Kind::Fasta && entry.FileFormat != seq::FileFormat::New
@@ -64,13 +42,13 @@ QString Details(const seq::features::AnnotationUpdate& update, std::size_t upTo)
     group(update.cut, QStringLiteral("Cut by the edits:"));
     group(update.removed, QStringLiteral("Removed with their letters:"));
     group(update.cdsChanged, QStringLiteral("CDS whose letters changed (/translation no longer fits):"));
-    group(update.keptAsWritten, QStringLiteral("Locations kept as written:"));
+    group(update.leftAsWritten, QStringLiteral("Left as written:"));
     return parts.join(QStringLiteral("\n\n"));
 }
 
 std::size_t Named(const seq::features::AnnotationUpdate& update)
 {
-    return std::max({update.cut.size(), update.removed.size(), update.cdsChanged.size(), update.keptAsWritten.size()});
+    return std::max({update.cut.size(), update.removed.size(), update.cdsChanged.size(), update.leftAsWritten.size()});
 }
 
 }  // namespace

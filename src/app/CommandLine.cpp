@@ -7,17 +7,19 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <utility>
 #include <string_view>
 
 #include <unistd.h>
 
+#include "AnalysisCommands.h"
 #include "TerminalProgress.h"
 #include "seq/Convert.h"
 #include "seq/FileName.h"
 #include "seq/Reader.h"
-#include "seq/features/AnnotationUpdate.h"
 #include "seq/features/FileCheck.h"
+#include "seq/features/ReverseEntry.h"
 
 namespace cli {
 
@@ -27,6 +29,9 @@ const char kUsage[] =
     "       vantrel --convert FORMAT OUTPUT INPUT...\n"
     "       vantrel --convert FORMAT OUTPUT --reverse-complement INPUT...\n"
     "       vantrel --check FILE...\n"
+    "       vantrel --sites [--enzymes NAME,NAME,...|sold|all] FILE...\n"
+    "       vantrel --digest NAME[,NAME...] FILE...\n"
+    "       vantrel --orfs [--min-length N] [--table N] [--alternative-starts] [--nested] FILE...\n"
     "       vantrel --map OUT.svg|OUT.png [--linear|--circular] [--entry NAME] [--width PX] FILE\n"
     "       vantrel --help | --version\n";
 
@@ -37,6 +42,9 @@ const char kHelp[] =
     "       vantrel --convert FORMAT OUTPUT INPUT...\n"
     "       vantrel --convert FORMAT OUTPUT --reverse-complement INPUT...\n"
     "       vantrel --check FILE...\n"
+    "       vantrel --sites [--enzymes NAME,NAME,...|sold|all] FILE...\n"
+    "       vantrel --digest NAME[,NAME...] FILE...\n"
+    "       vantrel --orfs [--min-length N] [--table N] [--alternative-starts] [--nested] FILE...\n"
     "       vantrel --map OUT.svg|OUT.png [--linear|--circular] [--entry NAME] [--width PX] FILE\n"
     "\n"
     "Without options, starts the editor with each FILE added in order, as\n"
@@ -60,7 +68,9 @@ const char kHelp[] =
     "                    as what it holds, and \"x.fasta.gz\" counts as FASTA\n"
     "  --reverse-complement\n"
     "                    writes every entry as its reverse complement, its\n"
-    "                    feature locations, lengths and counts moved to match\n"
+    "                    feature locations, lengths and counts moved to match;\n"
+    "                    a location that cannot be moved is left as written and\n"
+    "                    said as FILE: NAME: KEY LOCATION: left as written\n"
     "\n"
     "With --map, draws the map of the first entry of FILE (or of the one\n"
     "named by --entry) into OUT, SVG or PNG by its name, offscreen: circular\n"
@@ -72,13 +82,35 @@ const char kHelp[] =
     "or reach past the letters, CDS whose translation differs from their\n"
     "/translation, ID or LOCUS lengths, SQ counts and BASE COUNT lines.\n"
     "\n"
+    "With --sites, prints for each entry every enzyme that cuts it, one\n"
+    "tab-separated line each: ENTRY, ENZYME, SITE, the number of cuts and the\n"
+    "cuts joined by commas, each the number of the first letter after the cut\n"
+    "on the upper strand. --enzymes names the enzymes (default: sold, the\n"
+    "enzymes a supplier sells; all: every enzyme of the table). An entry whose\n"
+    "ID line has \"; circular;\" or whose LOCUS line says circular is a circle.\n"
+    "\n"
+    "With --digest, prints the fragments the enzymes NAME,... cut each entry\n"
+    "into: ENTRY, start, end, length, the enzymes at the left end and at the\n"
+    "right end (empty at the end of a linear entry).\n"
+    "\n"
+    "With --orfs, prints the open reading frames of each entry in six frames:\n"
+    "ENTRY, location, frame (+1 to -3), length in amino acids and translation.\n"
+    "  --min-length N    the fewest letters, the stop included (default 75)\n"
+    "  --table N         the genetic code (default: the one the entry's CDS\n"
+    "                    features agree on, else 1)\n"
+    "  --alternative-starts  every start codon of the code, not ATG alone\n"
+    "  --nested          also the shorter ORFs that share a stop\n"
+    "\n"
     "  -h, --help        shows this help\n"
     "  -v, --version     shows the version\n"
     "\n"
     "Exit status: 0 done; 1 an INPUT could not be read completely or OUTPUT\n"
-    "could not be written (OUTPUT is then left as it was); 2 wrong usage.\n"
+    "could not be written (OUTPUT is then left as it was), or a location was\n"
+    "left as written; 2 wrong usage.\n"
     "With --check: 0 nothing found; 1 something found or a FILE could not be\n"
-    "read; 2 wrong usage.\n";
+    "read; 2 wrong usage.\n"
+    "With --sites, --digest and --orfs: 0 done; 1 a FILE could not be read;\n"
+    "2 wrong usage (an unknown enzyme, a table that is no genetic code).\n";
 
 void writeErr(const std::string& text)
 {
@@ -185,6 +217,9 @@ int RunCommandLine(const std::vector<std::string>& args)
     parser.addOption(convert);
     parser.addOption(reverse);
     parser.addOption(check);
+    // Restriction sites, digests and ORFs (AnalysisCommands.cpp).
+    const AnalysisOptions analysis;
+    analysis.AddTo(parser);
 
     QStringList list;
     for (const std::string& a : args)
@@ -201,6 +236,11 @@ int RunCommandLine(const std::vector<std::string>& args)
     if (parser.isSet(version)) {
         std::fputs("Vantrel " VANTREL_VERSION "\n", stdout);
         return std::fflush(stdout) == 0 ? ExitOk : ExitFileError;
+    }
+    if (analysis.Asked(parser)) {
+        if (parser.isSet(convert) || parser.isSet(reverse) || parser.isSet(check))
+            return usageError("--sites, --digest and --orfs take no --convert or --check");
+        return RunAnalysis(parser, analysis, usageError);
     }
     if (parser.isSet(check)) {
         if (parser.isSet(convert) || parser.isSet(reverse))
@@ -229,6 +269,22 @@ int RunCommandLine(const std::vector<std::string>& args)
     // A progress line on a terminal, never amid entries written to the same terminal.
     const std::string output = argBytes(positional.front());
     TerminalProgress line(output == seq::kStandardOutput && ::isatty(STDOUT_FILENO) == 1 ? -1 : STDERR_FILENO);
+    // The locations the reverse complement leaves as written, said once the
+    // output is written: in the input's name, or the output's when there
+    // are several inputs.
+    std::mutex leftMutex;
+    std::vector<std::string> left;
+    const std::string& holder = inputs.size() == 1 ? inputs.front() : output;
+    const seq::ConvertTransform reversing = [&](const seq::EntryView& entry) {
+        std::vector<std::string> kept;
+        seq::SeqUnit made = seq::features::ReverseComplementEntry(entry, &kept);
+        if (!kept.empty()) {
+            const std::lock_guard<std::mutex> lock(leftMutex);
+            for (const std::string& feature : kept)
+                left.push_back(holder + ": " + std::string(shownName(entry.Name)) + ": " + feature + ": left as written\n");
+        }
+        return made;
+    };
     const bool done = seq::Convert(
         *choice, output, inputs,
         [&line](const std::string& message) {
@@ -236,9 +292,11 @@ int RunCommandLine(const std::vector<std::string>& args)
             writeErr(message + "\n");
         },
         [&line](const std::string& what, std::uint64_t done, std::uint64_t total) { line.Step(what, done, total); },
-        parser.isSet(reverse) ? seq::ConvertTransform(seq::features::ReverseComplementEntry) : seq::ConvertTransform());
+        parser.isSet(reverse) ? reversing : seq::ConvertTransform());
     line.End();
-    return done ? ExitOk : ExitFileError;
+    for (const std::string& message : left)
+        writeErr(message);
+    return done && left.empty() ? ExitOk : ExitFileError;
 }
 
 }  // namespace cli

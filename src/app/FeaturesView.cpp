@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -24,7 +25,7 @@ using seq::features::FeatureRow;
 
 int FeatureModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    return parent.isValid() ? 0 : static_cast<int>(list_.Rows().size());
 }
 
 int FeatureModel::columnCount(const QModelIndex& parent) const
@@ -38,6 +39,8 @@ QString StateText(const FeatureRow& row)
 {
     if (!row.readable)
         return QStringLiteral("kept as written");
+    if (row.leftAsWritten)
+        return QStringLiteral("left as written");
     if (row.removed)
         return QStringLiteral("removed");
     if (row.cut)
@@ -51,14 +54,14 @@ QVariant FeatureModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const FeatureRow& row = rows_[static_cast<std::size_t>(index.row())];
+    const FeatureRow& row = list_.Rows()[static_cast<std::size_t>(index.row())];
     if (role == Qt::TextAlignmentRole && index.column() == Length)
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return {};
     switch (index.column()) {
     case Key: return forms::FromBytes(row.key);
-    case Location: return forms::FromBytes(row.location);
+    case Location: return forms::FromBytes(row.LocationText());
     case Strand: return QString::fromStdString(row.strand);
     case Length: return row.readable && !row.removed ? GroupedNumber(row.length) : QString();
     case Name: return forms::FromBytes(row.name);
@@ -77,16 +80,28 @@ QVariant FeatureModel::headerData(int section, Qt::Orientation orientation, int 
     return section >= 0 && section < Columns ? QString::fromLatin1(titles[section]) : QVariant();
 }
 
-void FeatureModel::SetRows(std::vector<FeatureRow> rows)
+void FeatureModel::Reset(const seq::EntryView& entry, const std::vector<seq::features::Edit>& edits,
+                         std::string_view letters)
 {
-    if (rows.size() == rows_.size()) {
-        rows_ = std::move(rows);
-        if (!rows_.empty())
-            emit dataChanged(index(0, 0), index(rowCount() - 1, Columns - 1));
-        return;
-    }
     beginResetModel();
-    rows_ = std::move(rows);
+    list_.Reset(entry);
+    list_.Follow(edits, letters);
+    endResetModel();
+}
+
+void FeatureModel::Follow(const std::vector<seq::features::Edit>& edits, std::string_view letters)
+{
+    if (list_.Followed() == edits.size())
+        return;
+    list_.Follow(edits, letters);
+    if (!list_.Rows().empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, Columns - 1));
+}
+
+void FeatureModel::Clear()
+{
+    beginResetModel();
+    list_ = {};
     endResetModel();
 }
 
@@ -110,11 +125,24 @@ FeaturesView::FeaturesView(QWidget* parent, LetterIndex& index)
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setColumnWidth(FeatureModel::Key, 90);
-    table_->setColumnWidth(FeatureModel::Location, 190);
+    table_->setColumnWidth(FeatureModel::Location, 170);
     table_->setColumnWidth(FeatureModel::Strand, 50);
     table_->setColumnWidth(FeatureModel::Length, 70);
     table_->setColumnWidth(FeatureModel::Name, 110);
-    table_->setMinimumSize(560, 200);
+    // Room for every column and for kRowsShown rows at the window's first
+    // size: the columns' widths, the "Edits" column's usual word (a longer
+    // one shows whole in its tooltip), the row numbers of a long table and
+    // a vertical scroll bar; narrow enough to stand beside the edit window
+    // on a screen 1,640 pixels wide.
+    const int frame = 2 * table_->frameWidth();
+    const int scrollBar = table_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table_);
+    int columns = table_->fontMetrics().horizontalAdvance(QStringLiteral("removed")) + 16;
+    for (int c = 0; c < FeatureModel::State; ++c)
+        columns += table_->columnWidth(c);
+    const int numbers = table_->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12;
+    table_->setMinimumSize(columns + numbers + scrollBar + frame,
+                           table_->horizontalHeader()->sizeHint().height()
+                               + kRowsShown * table_->verticalHeader()->defaultSectionSize() + frame);
 
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("FeaturesStatus"));
@@ -166,6 +194,12 @@ FeaturesView::FeaturesView(QWidget* parent, LetterIndex& index)
     showDetail(-1);
 }
 
+void FeaturesView::AnnotationChanged()
+{
+    annotationStale_ = true;
+    SourceChanged();
+}
+
 void FeaturesView::SourceChanged()
 {
     stale_ = true;
@@ -185,16 +219,22 @@ void FeaturesView::Refresh()
 {
     refresh_.stop();
     stale_ = false;
-    std::vector<FeatureRow> rows;
-    const std::optional<AnnotationSource> source = source_ ? source_() : std::nullopt;
-    if (source)
-        rows = seq::features::ListFeatures(source->Before(), index_.Letters(), source->edits);
-    const std::size_t cut = static_cast<std::size_t>(
-        std::count_if(rows.begin(), rows.end(), [](const FeatureRow& r) { return r.cut || r.removed; }));
     refreshing_ = true;
-    model_->SetRows(std::move(rows));
+    if (!annotationStale_ && index_.Edits().size() >= model_->Followed()) {
+        // Only the letters changed: the rows follow the new edits of the log.
+        model_->Follow(index_.Edits(), index_.Letters());
+    } else if (const std::optional<AnnotationSource> source = source_ ? source_() : std::nullopt) {
+        // A new annotation, or a log begun again with a new entry.
+        model_->Reset(source->Before(), source->Edits(), index_.Letters());
+        annotationStale_ = false;
+    } else {
+        model_->Clear();
+    }
     refreshing_ = false;
-    const std::size_t n = model_->Rows().size();
+    const std::vector<FeatureRow>& rows = model_->Rows();
+    const auto cut = static_cast<std::size_t>(
+        std::count_if(rows.begin(), rows.end(), [](const FeatureRow& r) { return r.cut || r.removed; }));
+    const std::size_t n = rows.size();
     QString status = n == 0 ? QStringLiteral("No features in the annotation")
                    : n == 1 ? QStringLiteral("1 feature")
                             : GroupedNumber(n) + QStringLiteral(" features");
@@ -226,7 +266,7 @@ void FeaturesView::choose(int row)
 void FeaturesView::showDetail(int row)
 {
     const FeatureRow* r = row >= 0 && row < model_->rowCount() ? &model_->Rows()[static_cast<std::size_t>(row)] : nullptr;
-    copyLetters_->setEnabled(r && r->readable && !r->removed && r->lowest > 0);
+    copyLetters_->setEnabled(r && r->readable && !r->removed && !r->leftAsWritten && r->lowest > 0);
     const bool cds = r && r->isCds && !r->removed;
     const bool translated = cds && r->translation.status == seq::features::CdsTranslation::Status::Done;
     copyTranslation_->setEnabled(translated);
@@ -246,10 +286,9 @@ std::string FeaturesView::featureLetters(int row)
     if (row < 0 || row >= model_->rowCount())
         return {};
     const FeatureRow& r = model_->Rows()[static_cast<std::size_t>(row)];
-    const seq::features::LocationRead read = seq::features::ReadLocation(r.location);
-    if (!r.readable || r.removed || !read.Ok())
+    if (!r.readable || r.removed || r.leftAsWritten)
         return {};
-    return seq::features::LocationLetters(read.location, index_.Letters());
+    return seq::features::LocationLetters(r.location, index_.Letters());
 }
 
 void FeaturesView::copyLetters()

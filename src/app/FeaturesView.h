@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "AnnotationInStep.h"
-#include "seq/features/AnnotationUpdate.h"
+#include "seq/features/FeatureList.h"
 
 class LetterIndex;
 class QLabel;
@@ -22,7 +22,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableView;
 
-// The rows of the features view, one per feature in the order of the table.
+// The rows of the features view, one per feature in the order of the table,
+// kept in step with the letter edits.
 class FeatureModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -34,13 +35,19 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    // Rows of the same number change in place, keeping the view's current
-    // row; any other number starts the view afresh.
-    void SetRows(std::vector<seq::features::FeatureRow> rows);
-    const std::vector<seq::features::FeatureRow>& Rows() const { return rows_; }
+    // The features of `entry` (its letters those the edits start from),
+    // moved through `edits` over `letters`; the view starts afresh.
+    void Reset(const seq::EntryView& entry, const std::vector<seq::features::Edit>& edits, std::string_view letters);
+    // The rows moved through the edits made since the last time, in place,
+    // keeping the view's current row.
+    void Follow(const std::vector<seq::features::Edit>& edits, std::string_view letters);
+    void Clear();
+    // The edits the rows have followed.
+    std::size_t Followed() const { return list_.Followed(); }
+    const std::vector<seq::features::FeatureRow>& Rows() const { return list_.Rows(); }
 
 private:
-    std::vector<seq::features::FeatureRow> rows_;
+    seq::features::FeatureList list_;
 };
 
 class FeaturesView : public QGroupBox {
@@ -51,15 +58,20 @@ public:
     FeaturesView(QWidget* parent, LetterIndex& index);
 
     void SetSource(Source source) { source_ = std::move(source); }
-    // Something the rows are made from changed: they are made again once
-    // the user pauses (at once on showing, when hidden).
+    // The letters changed: the rows follow the edits once the user pauses
+    // (at once on showing, when hidden).
     void SourceChanged();
-    // Makes the rows now.
+    // The annotation lines or the identifier changed: the rows are made
+    // afresh, likewise.
+    void AnnotationChanged();
+    // Brings the rows up to date now.
     void Refresh();
 
     QTableView* Table() const { return table_; }
     const FeatureModel& Model() const { return *model_; }
 
+    // The rows the table shows at the tools window's first size.
+    static constexpr int kRowsShown = 15;
     // The pause after a change before the rows are made again.
     static constexpr int kRefreshDelayMs = 150;
 
@@ -89,5 +101,6 @@ private:
     QPushButton* copyTranslation_ = nullptr;
     QTimer refresh_;
     bool stale_ = true;
+    bool annotationStale_ = true;  // the rows are made afresh at the next refresh
     bool refreshing_ = false;
 };

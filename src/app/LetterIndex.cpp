@@ -3,129 +3,15 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <algorithm>
-#include <array>
 
-#include "seq/Composition.h"
+#include "DocumentLines.h"
 #include "seq/Letters.h"
-
-// The figures of one document's lines, kept on the document as its child,
-// so that they go with it wherever it is shown and go when it goes. One
-// entry per block: the last block, when empty, has 0 letters.
-class DocumentLines : public QObject {
-    Q_OBJECT
-public:
-    using QObject::QObject;
-
-    std::vector<std::int32_t> letters;
-    std::uint64_t total = 0;  // the letters of all lines
-    int characters = 0;       // the document's characters the figures are of
-    // The document's revision when the figures were last known right while
-    // it was not followed (-1: not known).
-    int revision = -1;
-    // G and C and N of each line, and the letters of all, once asked for.
-    bool composition = false;
-    std::vector<std::uint32_t> gc, n;
-    std::string text;
-
-    void dropComposition()
-    {
-        composition = false;
-        gc = {};
-        n = {};
-        text = std::string();
-    }
-};
 
 namespace {
 
 const std::vector<std::int32_t> kNoLines;
 
-// Per character below 128: the upper-case letter it is in a letter set, or 0.
-struct UpperLetters {
-    std::array<char, 128> of{};
-    explicit UpperLetters(seq::LetterSet set)
-    {
-        for (unsigned c = 0; c < 128; ++c)
-            if (seq::IsSequenceLetter(static_cast<unsigned char>(c), set))
-                of[c] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    }
-};
-const UpperLetters kUpperPlain(seq::LetterSet::Plain);
-const UpperLetters kUpperIupac(seq::LetterSet::Iupac);
-
-// Appends the letters of `text` to `out`, upper-cased.
-void appendLetters(std::string& out, QStringView text, seq::LetterSet set)
-{
-    const UpperLetters& upper = set == seq::LetterSet::Iupac ? kUpperIupac : kUpperPlain;
-    std::size_t k = out.size();
-    out.resize(k + static_cast<std::size_t>(text.size()) + 1);
-    for (QChar ch : text) {
-        const char16_t c = ch.unicode();
-        const char u = c < 0x80 ? upper.of[c] : 0;
-        out[k] = u;
-        k += u != 0;
-    }
-    out.resize(k);
-}
-
-// The letters of a line by base. In the IUPAC set the letters beyond A, C,
-// G, T and N count with N: letters, but no known base.
-seq::BaseCounts countLine(QStringView text, seq::LetterSet set)
-{
-    seq::BaseCounts counts = seq::CountBases(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                                                 static_cast<std::size_t>(text.size())));
-    if (set == seq::LetterSet::Iupac) {
-        for (QChar ch : text) {
-            const char16_t c = ch.unicode();
-            counts.n += c < 0x80 && kUpperIupac.of[c] != 0 && kUpperPlain.of[c] == 0;
-        }
-    }
-    return counts;
-}
-
-// The lines a change of the document touched: the block `first` (numbered
-// `firstNumber`) and the `newSpan` blocks from it now stand where `oldSpan`
-// blocks stood. Not `valid` when the change cannot be placed among the
-// `blocksBefore` blocks the figures describe.
-struct ChangedLines {
-    bool valid = false;
-    QTextBlock first;
-    std::size_t firstNumber = 0;
-    std::size_t newSpan = 0;
-    std::size_t oldSpan = 0;
-};
-
-ChangedLines linesChanged(const QTextDocument& document, int position, int charsAdded, std::size_t blocksBefore)
-{
-    ChangedLines c;
-    c.first = document.findBlock(position);
-    QTextBlock last = document.findBlock(position + charsAdded);
-    if (!last.isValid())
-        last = document.lastBlock();
-    if (!c.first.isValid())
-        return c;
-    const long long firstNumber = c.first.blockNumber();
-    const long long newSpan = last.blockNumber() - firstNumber + 1;
-    const long long oldSpan =
-        newSpan - (static_cast<long long>(document.blockCount()) - static_cast<long long>(blocksBefore));
-    c.valid = newSpan >= 1 && oldSpan >= 1 && firstNumber + oldSpan <= static_cast<long long>(blocksBefore);
-    c.firstNumber = static_cast<std::size_t>(firstNumber);
-    c.newSpan = static_cast<std::size_t>(newSpan);
-    c.oldSpan = static_cast<std::size_t>(oldSpan);
-    return c;
-}
-
 }  // namespace
-
-std::size_t LineCountList::size() const
-{
-    return index_.LineCount();
-}
-
-LineCountList::const_iterator LineCountList::begin() const
-{
-    return index_.LineLetters().begin();
-}
 
 LetterIndex::LetterIndex(QObject* parent) : QObject(parent) {}
 
@@ -205,12 +91,13 @@ const std::vector<std::int32_t>& LetterIndex::LineLetters() const
     return lines_ && document_ ? lines_->letters : kNoLines;
 }
 
-std::size_t LetterIndex::LineCount() const
+std::vector<std::int32_t> LetterIndex::LineCounts() const
 {
     if (!lines_ || !document_ || lines_->letters.empty())
-        return 0;
-    const std::size_t blocks = lines_->letters.size();
-    return document_->lastBlock().length() <= 1 ? blocks - 1 : blocks;
+        return {};
+    const auto& letters = lines_->letters;
+    const bool emptyLast = document_->lastBlock().length() <= 1;
+    return {letters.begin(), emptyLast ? letters.end() - 1 : letters.end()};
 }
 
 void LetterIndex::recountAll()
@@ -232,13 +119,13 @@ void LetterIndex::recountAll()
     }
     for (QTextBlock block = document_->firstBlock(); block.isValid(); block = block.next()) {
         const QString text = block.text();
-        const seq::BaseCounts counts = countLine(text, letterSet_);
+        const seq::BaseCounts counts = CountLine(text, letterSet_);
         lines.letters.push_back(static_cast<std::int32_t>(counts.Letters()));
         lines.total += counts.Letters();
         if (composition) {
             lines.gc.push_back(static_cast<std::uint32_t>(counts.Gc()));
             lines.n.push_back(static_cast<std::uint32_t>(counts.n));
-            appendLetters(lines.text, text, letterSet_);
+            AppendLetters(lines.text, text, letterSet_);
         }
     }
     sums_.assign(lines.letters.size() + 1, Tally{});
@@ -261,12 +148,8 @@ void LetterIndex::ReleaseComposition()
     sumsUpTo_ = 0;
 }
 
-// Only the lines between the change's first and last place are counted
-// again; the lines after it keep their figures and move up or down. The
-// letters before the change are those of the lines before its first line
-// (unchanged) and of the part of that line before it (unchanged too); the
-// letters it removed are what the old lines of the span held beyond what
-// their new text keeps around the inserted part.
+// A change that moves the characters (no new layout) is counted over the
+// lines it touched, or over all when it cannot be placed among them.
 void LetterIndex::contentsChange(int position, int charsRemoved, int charsAdded)
 {
     if (!document_ || !lines_)
@@ -282,18 +165,28 @@ void LetterIndex::contentsChange(int position, int charsRemoved, int charsAdded)
     }
     emit Edited();
     lines.characters = characters;
-    const ChangedLines changed = linesChanged(*document_, position, charsAdded, lines.letters.size());
+    const std::uint64_t had = lines.total;
+    const ChangedLines changed = LinesChanged(*document_, position, charsAdded, lines.letters.size());
     if (!changed.valid) {
-        // Cannot be placed among the lines known: counted afresh, and
-        // noted as the whole text replaced.
-        const std::uint64_t had = lines.total;
+        // Noted as the whole text replaced.
         recountAll();
-        std::string all;
-        for (QTextBlock block = document_->firstBlock(); block.isValid(); block = block.next())
-            appendLetters(all, block.text(), letterSet_);
-        note(0, had, std::move(all));
+        note(0, had, lines.total);
         return;
     }
+    const auto [at, inserted] = recountChanged(position, charsAdded, changed);
+    note(at, had + inserted - lines.total, inserted);
+}
+
+// Only the lines between the change's first and last place are counted
+// again; the lines after it keep their figures and move up or down. The
+// letters before the change are those of the lines before its first line
+// (unchanged) and of the part of that line before it (unchanged too); the
+// letters it removed are what the old lines of the span held beyond what
+// their new text keeps around the inserted part.
+std::pair<std::uint64_t, std::uint64_t> LetterIndex::recountChanged(int position, int charsAdded,
+                                                                   const ChangedLines& changed)
+{
+    DocumentLines& lines = *lines_;
     const std::size_t first = changed.firstNumber;
     const auto at = static_cast<std::ptrdiff_t>(first);
     const auto oldEnd = static_cast<std::ptrdiff_t>(first + changed.oldSpan);
@@ -313,59 +206,50 @@ void LetterIndex::contentsChange(int position, int charsRemoved, int charsAdded)
         resize(lines.gc);
         resize(lines.n);
     }
-    std::uint64_t newLetters = 0, prefix = 0;
-    std::string added;     // the letters of the new lines, for the letters held
-    std::string inserted;  // the letters of the inserted characters
+    std::uint64_t newLetters = 0, prefix = 0, inserted = 0;
+    std::string added;  // the letters of the new lines, for the letters held
     QTextBlock block = changed.first;
     for (auto i = static_cast<std::size_t>(at); i < static_cast<std::size_t>(newEnd); ++i, block = block.next()) {
         const QString text = block.text();
-        const seq::BaseCounts counts = countLine(text, letterSet_);
+        const seq::BaseCounts counts = CountLine(text, letterSet_);
         lines.letters[i] = static_cast<std::int32_t>(counts.Letters());
         newLetters += counts.Letters();
         if (lines.composition) {
             lines.gc[i] = static_cast<std::uint32_t>(counts.Gc());
             lines.n[i] = static_cast<std::uint32_t>(counts.n);
-            appendLetters(added, text, letterSet_);
+            AppendLetters(added, text, letterSet_);
         }
         // The part of this line's text that the change put there.
         const int start = block.position();
         const int from = std::max(position, start) - start;
         const int to = std::min(position + charsAdded, start + static_cast<int>(text.size())) - start;
         if (i == first)
-            prefix = countLine(QStringView(text).left(from), letterSet_).Letters();
+            prefix = CountLine(QStringView(text).left(from), letterSet_).Letters();
         if (to > from)
-            appendLetters(inserted, QStringView(text).mid(from, to - from), letterSet_);
+            inserted += CountLine(QStringView(text).mid(from, to - from), letterSet_).Letters();
     }
     if (lines.composition)
         lines.text.replace(static_cast<std::size_t>(before), static_cast<std::size_t>(oldLetters), added);
     sums_.resize(lines.letters.size() + 1);
     sumsUpTo_ = std::min(sumsUpTo_, first);
-    const std::uint64_t removed = oldLetters + inserted.size() - newLetters;
     lines.total = lines.total - oldLetters + newLetters;
-    note(before + prefix, removed, std::move(inserted));
+    return {before + prefix, inserted};
 }
 
-void LetterIndex::note(std::uint64_t at, std::uint64_t removed, std::string inserted)
+void LetterIndex::note(std::uint64_t at, std::uint64_t removed, std::uint64_t inserted)
 {
-    if (removed == 0 && inserted.empty())
-        return;
-    LetterEdit edit;
-    edit.kind = removed == 0 ? LetterEdit::Kind::Insert
-        : inserted.empty()   ? LetterEdit::Kind::Remove
-                             : LetterEdit::Kind::Replace;
-    edit.at = at;
-    edit.removed = removed;
-    edit.inserted = std::move(inserted);
-    edit.total = lines_ ? lines_->total : 0;
-    edits_.push_back(std::move(edit));
+    using seq::features::Edit;
+    // The letters before the change.
+    const std::uint64_t before = (lines_ ? lines_->total : 0) + removed - inserted;
+    if (removed > 0)
+        edits_.push_back(Edit::Removal(at, removed, before));
+    if (inserted > 0)
+        edits_.push_back(Edit::Insertion(at, inserted, before - removed));
 }
 
 void LetterIndex::NoteReverse()
 {
-    LetterEdit edit;
-    edit.kind = LetterEdit::Kind::Reverse;
-    edit.total = lines_ && document_ ? lines_->total : 0;
-    edits_.push_back(std::move(edit));
+    edits_.push_back(seq::features::Edit::Reversal(lines_ && document_ ? lines_->total : 0));
 }
 
 const LetterIndex::Tally& LetterIndex::sumBefore(std::size_t line)
@@ -393,7 +277,7 @@ std::uint64_t LetterIndex::LettersBefore(int position)
         return sumBefore(lines_->letters.size()).letters;
     const std::uint64_t above = sumBefore(static_cast<std::size_t>(block.blockNumber())).letters;
     const QString text = block.text();
-    return above + countLine(QStringView(text).left(position - block.position()), letterSet_).Letters();
+    return above + CountLine(QStringView(text).left(position - block.position()), letterSet_).Letters();
 }
 
 LetterIndex::Tally LetterIndex::Before(int position)
@@ -406,7 +290,7 @@ LetterIndex::Tally LetterIndex::Before(int position)
         return Total();
     Tally tally = sumBefore(static_cast<std::size_t>(block.blockNumber()));
     const QString text = block.text();
-    const seq::BaseCounts part = countLine(QStringView(text).left(position - block.position()), letterSet_);
+    const seq::BaseCounts part = CountLine(QStringView(text).left(position - block.position()), letterSet_);
     tally.letters += part.Letters();
     tally.gc += part.Gc();
     tally.n += part.n;
@@ -455,4 +339,3 @@ const std::string& LetterIndex::Letters()
     return lines_->text;
 }
 
-#include "LetterIndex.moc"

@@ -16,59 +16,18 @@
 
 #include <QObject>
 #include <QPointer>
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "seq/LetterSet.h"
+#include "seq/features/Location.h"
 
 class DocumentLines;
 class QTextDocument;
-class LetterIndex;
-
-// One change of the letters, in the counter's numbering: at the place after
-// `at` letters, `removed` letters went and `inserted` came (upper-cased).
-// Reverse stands for "Invers sequence": the whole text became its reverse
-// complement. `total` is the number of letters afterwards.
-struct LetterEdit {
-    enum class Kind { Insert, Remove, Replace, Reverse };
-    Kind kind = Kind::Insert;
-    std::uint64_t at = 0;
-    std::uint64_t removed = 0;
-    std::string inserted;
-    std::uint64_t total = 0;
-};
-
-// The letters on each line of the followed document, in line order, as a
-// read-only list. A last line that is empty (the place after a final line
-// break) is no line.
-class LineCountList {
-public:
-    explicit LineCountList(const LetterIndex& index) : index_(index) {}
-    LineCountList(const LineCountList&) = delete;
-    LineCountList& operator=(const LineCountList&) = delete;
-
-    using const_iterator = std::vector<std::int32_t>::const_iterator;
-    std::size_t size() const;
-    bool empty() const { return size() == 0; }
-    std::int32_t operator[](std::size_t line) const { return *(begin() + static_cast<std::ptrdiff_t>(line)); }
-    const_iterator begin() const;
-    const_iterator end() const { return begin() + static_cast<std::ptrdiff_t>(size()); }
-    operator std::vector<std::int32_t>() const { return {begin(), end()}; }
-
-    friend bool operator==(const LineCountList& a, const std::vector<std::int32_t>& b)
-    {
-        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
-    }
-    friend bool operator==(const std::vector<std::int32_t>& a, const LineCountList& b) { return b == a; }
-    friend bool operator!=(const LineCountList& a, const std::vector<std::int32_t>& b) { return !(a == b); }
-    friend bool operator!=(const std::vector<std::int32_t>& a, const LineCountList& b) { return !(b == a); }
-
-private:
-    const LetterIndex& index_;
-};
+struct ChangedLines;
 
 class LetterIndex : public QObject {
     Q_OBJECT
@@ -117,18 +76,22 @@ public:
     void ReleaseComposition();
 
     // Every change of the letters of the followed documents, in the order
-    // made: edits as the document reports them (undo and redo included),
-    // and the reverse complements noted with NoteReverse. Setting a whole
-    // text through Watch with counts is no edit.
-    const std::vector<LetterEdit>& Edits() const { return edits_; }
+    // made, as the feature locations follow them: edits as the document
+    // reports them (undo and redo included; a replacement is a removal then
+    // an insertion at the same place), and the reverse complements noted
+    // with NoteReverse. Setting a whole text through Watch with counts is no
+    // edit.
+    const std::vector<seq::features::Edit>& Edits() const { return edits_; }
     void ClearEdits() { edits_.clear(); }
     // The followed document now shows the reverse complement of the
     // letters it showed.
     void NoteReverse();
 
-    // The letters on each line, for LineCountList.
+    // The letters on each block of the document (the last, when empty, has
+    // 0), and on each of its lines (a last line that is empty, the place
+    // after a final line break, is no line).
     const std::vector<std::int32_t>& LineLetters() const;
-    std::size_t LineCount() const;
+    std::vector<std::int32_t> LineCounts() const;
 
 signals:
     // The text changed by an edit (not by Watch with counts).
@@ -137,7 +100,11 @@ signals:
 private:
     static DocumentLines& linesOf(QTextDocument& document);
     void contentsChange(int position, int charsRemoved, int charsAdded);
-    void note(std::uint64_t at, std::uint64_t removed, std::string inserted);
+    // Recounts the lines of a change placed among the known ones; returns
+    // the letters before it and the letters it inserted.
+    std::pair<std::uint64_t, std::uint64_t> recountChanged(int position, int charsAdded, const ChangedLines& changed);
+    // Logs a change of `removed` letters to `inserted` after the first `at`.
+    void note(std::uint64_t at, std::uint64_t removed, std::uint64_t inserted);
     void recountAll();
     void ensureComposition();
     // The running sums of the lines before line `line`, made right up to it.
@@ -148,6 +115,6 @@ private:
     // sums_[i]: the lines before line i; right up to sumsUpTo_.
     std::vector<Tally> sums_;
     std::size_t sumsUpTo_ = 0;
-    std::vector<LetterEdit> edits_;
+    std::vector<seq::features::Edit> edits_;
     seq::LetterSet letterSet_ = seq::LetterSet::Plain;
 };

@@ -130,7 +130,7 @@ void MapWindow::Refresh()
     const std::optional<AnnotationSource> source = source_ ? source_() : std::nullopt;
     MapInput input;
     if (source)
-        input = MapInputOf(source->Before(), index_.Letters(), source->edits);
+        input = MapInputOf(source->Before(), index_.Letters(), source->Edits());
     setWindowTitle(QString::fromUtf8(input.name.data(), static_cast<qsizetype>(input.name.size())) +
                    QStringLiteral(" - Map"));
     if (!shapeSet_) {
@@ -238,11 +238,16 @@ bool MapWindow::SaveTo(const QString& path, QString* error)
 
 void MapWindow::saveMap()
 {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save map"), QString(),
-                                                      QStringLiteral("SVG picture (*.svg);;PNG picture (*.png)"), nullptr,
-                                                      QFileDialog::DontUseNativeDialog);
+    QString chosen;
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save map"), QString(),
+                                                QStringLiteral("SVG picture (*.svg);;PNG picture (*.png)"), &chosen,
+                                                QFileDialog::DontUseNativeDialog);
     if (path.isEmpty())
         return;
+    // A name typed without the picture's extension gets the chosen filter's.
+    if (!path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive) &&
+        !path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+        path += chosen.startsWith(QLatin1String("PNG")) ? QStringLiteral(".png") : QStringLiteral(".svg");
     QString error;
     if (!SaveTo(path, &error))
         forms::ShowMessage(QStringLiteral("Cannot save the map: ") + error);

@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,11 +18,14 @@
 #include <QTableView>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "LetterIndex.h"
+#include "OrfsView.h"
 #include "SequenceReadout.h"
+#include "SitesView.h"
 #include "forms/Text.h"
 #include "seq/Letters.h"
 
@@ -58,6 +62,7 @@ SequenceTools::SequenceTools(QWidget* editWindow, QPlainTextEdit* memo, LetterIn
         selectLetters(first, length);
         emit CaretPlaced();
     });
+    createAnalysisParts();
     setMinimumWidth(340);
     bindEditWindow();
 }
@@ -120,15 +125,21 @@ void SequenceTools::bindEditWindow()
         connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), window), &QShortcut::activated, this,
                 &SequenceTools::ShowGoTo);
         connect(new QShortcut(QKeySequence(Qt::Key_F3), window), &QShortcut::activated, this, [this] {
+            if (siteSteps_ && sites_->isVisible() && sites_->NextSite(true))
+                return;
             if (!isVisible())
                 ShowFind();
             FindNext();
         });
         connect(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), window), &QShortcut::activated, this, [this] {
+            if (siteSteps_ && sites_->isVisible() && sites_->NextSite(false))
+                return;
             if (!isVisible())
                 ShowFind();
             FindPrevious();
         });
+        connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), window), &QShortcut::activated, this,
+                &SequenceTools::ShowSites);
         connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), window), &QShortcut::activated, this,
                 &SequenceTools::ShowFeatures);
     }
@@ -148,7 +159,16 @@ void SequenceTools::bindEditWindow()
     };
     connect(memo_, &QPlainTextEdit::cursorPositionChanged, this, follow);
     connect(memo_, &QPlainTextEdit::selectionChanged, this, follow);
-    connect(memo_, &QPlainTextEdit::textChanged, this, follow);
+    // A change of the text is read once more after the change has run its
+    // course: the letter index may take the memo's new document only after
+    // the memo has told of it ("Invers sequence" swaps the whole text).
+    connect(memo_, &QPlainTextEdit::textChanged, this, [this, follow] {
+        follow();
+        readoutLater_.start();
+    });
+    readoutLater_.setSingleShot(true);
+    readoutLater_.setInterval(0);
+    connect(&readoutLater_, &QTimer::timeout, this, follow);
     connect(memo_, &QPlainTextEdit::textChanged, features_, &FeaturesView::SourceChanged);
 
     // Closing the edit window hides this one.
@@ -177,6 +197,7 @@ void SequenceTools::showMemoMenu(const QPoint& at)
     go->setObjectName(QStringLiteral("GoToAction"));
     connect(go, &QAction::triggered, this, &SequenceTools::ShowGoTo);
     addFeaturesCommand(*menu);
+    addAnalysisCommands(*menu);
     for (const auto& add : memoCommands_)
         add(*menu);
     menu->exec(memo_->viewport()->mapToGlobal(at));
@@ -204,15 +225,79 @@ void SequenceTools::addFeaturesCommand(QMenu& menu)
     connect(features, &QAction::triggered, this, &SequenceTools::ShowFeatures);
 }
 
+void SequenceTools::createAnalysisParts()
+{
+    sites_ = new SitesView(this, index_);
+    sites_->hide();
+    layout()->addWidget(sites_);
+    orfs_ = new OrfsView(this, index_);
+    orfs_->hide();
+    layout()->addWidget(orfs_);
+    connect(sites_, &SitesView::LettersChosen, this, [this](std::uint64_t first, std::uint64_t length) {
+        siteSteps_ = true;
+        selectLetters(first, length);
+        emit CaretPlaced();
+    });
+    connect(orfs_, &OrfsView::LettersChosen, this, [this](std::uint64_t first, std::uint64_t length) {
+        selectLetters(first, length);
+        emit CaretPlaced();
+    });
+    // In the sites table F3 and Shift+F3 step through the chosen enzyme's sites.
+    sites_->Table()->installEventFilter(this);
+    connect(memo_, &QPlainTextEdit::textChanged, sites_, &SitesView::LettersChanged);
+    connect(memo_, &QPlainTextEdit::textChanged, orfs_, &OrfsView::LettersChanged);
+    // Find used again takes F3 back.
+    connect(findNextButton_, &QPushButton::clicked, this, [this] { siteSteps_ = false; });
+    connect(findPreviousButton_, &QPushButton::clicked, this, [this] { siteSteps_ = false; });
+    connect(motifEdit_, &QLineEdit::textEdited, this, [this] { siteSteps_ = false; });
+}
+
+void SequenceTools::addAnalysisCommands(QMenu& menu)
+{
+    QAction* sites = menu.addAction(QStringLiteral("Sites..."));
+    sites->setObjectName(QStringLiteral("SitesAction"));
+    sites->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    connect(sites, &QAction::triggered, this, &SequenceTools::ShowSites);
+    QAction* orfs = menu.addAction(QStringLiteral("ORFs..."));
+    orfs->setObjectName(QStringLiteral("OrfsAction"));
+    connect(orfs, &QAction::triggered, this, &SequenceTools::ShowOrfs);
+}
+
+void SequenceTools::ShowSites()
+{
+    showPart(sites_, sites_->Table());
+}
+
+void SequenceTools::ShowOrfs()
+{
+    showPart(orfs_, orfs_->Table());
+}
+
+void SequenceTools::showPart(QWidget* part, QWidget* table)
+{
+    const bool wasShown = part->isVisible();
+    part->show();
+    if (!isVisible())
+        placeBesideEditWindow();
+    else if (!wasShown)
+        adjustSize();
+    show();
+    raise();
+    activateWindow();
+    table->setFocus(Qt::ShortcutFocusReason);
+}
+
 void SequenceTools::SetAnnotationSource(FeaturesView::Source source)
 {
+    sites_->SetSource(source);
+    orfs_->SetSource(source);
     features_->SetSource(std::move(source));
-    features_->SourceChanged();
+    features_->AnnotationChanged();
 }
 
 void SequenceTools::AnnotationEdited()
 {
-    features_->SourceChanged();
+    features_->AnnotationChanged();
 }
 
 void SequenceTools::ShowFeatures()
@@ -222,7 +307,7 @@ void SequenceTools::ShowFeatures()
     if (!isVisible())
         placeBesideEditWindow();
     else if (!wasShown)
-        adjustSize();
+        placeBesideEditWindow();
     show();
     raise();
     activateWindow();
@@ -231,6 +316,20 @@ void SequenceTools::ShowFeatures()
 
 bool SequenceTools::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == sites_->Table() && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (key->key() == Qt::Key_F3 && (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
+            if (event->type() == QEvent::ShortcutOverride) {
+                // Taken here rather than by the window's Find next.
+                event->accept();
+                return true;
+            }
+            if (!sites_->NextSite(mods == Qt::NoModifier))
+                FindNext();
+            return true;
+        }
+    }
     if (watched == editWindow_ && event->type() == QEvent::Hide)
         hide();
     return QWidget::eventFilter(watched, event);
@@ -245,8 +344,11 @@ void SequenceTools::showEvent(QShowEvent* event)
 void SequenceTools::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    // The features view comes again when it is asked for.
+    // The features view comes again when it is asked for; so do the sites and the ORFs.
     features_->hide();
+    sites_->hide();
+    orfs_->hide();
+    siteSteps_ = false;
     // Nothing to read while hidden: G and C and the letters are counted
     // again on showing.
     index_.ReleaseComposition();
@@ -266,11 +368,18 @@ void SequenceTools::placeBesideEditWindow()
         if (x < room.left())
             x = room.right() + 1 - width;
     }
-    move(x, edit.top());
+    // As high as the edit window, unless the tools would then run off the
+    // screen's foot (the features view makes them tall).
+    int y = edit.top();
+    const int height = frameGeometry().height();
+    if (room.isValid() && y + height > room.bottom() + 1)
+        y = std::max(room.top(), room.bottom() + 1 - height);
+    move(x, y);
 }
 
 void SequenceTools::ShowFind()
 {
+    siteSteps_ = false;
     showWithFocus(motifEdit_);
 }
 

@@ -7,6 +7,7 @@
 // controls are found by their object names.
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,9 @@
 
 #include "FeaturesView.h"
 #include "seq/Motif.h"
+
+class OrfsView;
+class SitesView;
 
 class LetterIndex;
 class QLabel;
@@ -40,6 +44,12 @@ public:
     // Shows the window with its features view, the focus on the table.
     void ShowFeatures();
     FeaturesView* Features() const { return features_; }
+    // Shows the window with its "Sites" part (Ctrl+R) or its "ORFs" part,
+    // the focus on the part's table.
+    void ShowSites();
+    void ShowOrfs();
+    SitesView* Sites() const { return sites_; }
+    OrfsView* Orfs() const { return orfs_; }
     // Where the features view takes the annotation from; call
     // AnnotationEdited when the annotation lines or the identifier change.
     void SetAnnotationSource(FeaturesView::Source source);
@@ -79,6 +89,10 @@ private:
     QWidget* createGoTo();
     void bindEditWindow();
     void addFeaturesCommand(QMenu& menu);
+    void addAnalysisCommands(QMenu& menu);
+    void createAnalysisParts();
+    // Shows `part` with the focus on `table`.
+    void showPart(QWidget* part, QWidget* table);
     void showMemoMenu(const QPoint& at);
     void placeBesideEditWindow();
     // Shows the window with the focus on `field`, its text selected.
@@ -99,5 +113,10 @@ private:
     QLabel* goStatus_ = nullptr;
     SequenceReadout* readout_ = nullptr;
     FeaturesView* features_ = nullptr;  // shown once asked for
+    SitesView* sites_ = nullptr;        // shown once asked for
+    OrfsView* orfs_ = nullptr;          // shown once asked for
+    // F3 and Shift+F3 go from site to site once a site was chosen, until Find is used again.
+    bool siteSteps_ = false;
     std::vector<std::function<void(QMenu&)>> memoCommands_;
+    QTimer readoutLater_;  // the readout again once a change of the text has run its course
 };

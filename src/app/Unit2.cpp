@@ -10,6 +10,8 @@
 #include <limits>
 #include <unordered_map>
 
+#include "DiscardQuestion.h"
+#include "FeatureEditor.h"
 #include "MapWindow.h"
 #include "SequenceLines.h"
 #include "SequenceTools.h"
@@ -44,17 +46,24 @@ TForm2::TForm2(QWidget* parent) : forms::TForm(parent), prepared_(this)
     LettersPerLine = 60;
     index_.Watch(Memo1->document());
     connect(&index_, &LetterIndex::Edited, this, &TForm2::memo1Edited);
-    tools_ = std::make_unique<SequenceTools>(this, Memo1, index_);
-    Tools = tools_.get();
+    // The window owns its tools window, as its Qt child.
+    Tools = new SequenceTools(this, Memo1, index_);
     connect(Tools, &SequenceTools::CaretPlaced, this, [this] { UpdateCounter(); });
     Tools->SetAnnotationSource([this] { return AnnotationNow(); });
     connect(Memo2, &QPlainTextEdit::textChanged, Tools, &SequenceTools::AnnotationEdited);
     connect(Edit1, &QLineEdit::textChanged, Tools, &SequenceTools::AnnotationEdited);
     createMap();
+    featureEditor_ = std::make_unique<FeatureEditor>(*this, index_);
 }
 
 TForm2::~TForm2()
 {
+    // The tools window goes with the window's children, after the index it
+    // reads: it is hidden and unhooked first, so that nothing of it reads
+    // the index again.
+    Tools->hide();
+    Tools->disconnect(this);
+    disconnect(Tools);
     index_.Clear();
 }
 
@@ -210,6 +219,11 @@ bool TForm2::EditEntry(seq::SeqUnit* entry)
             info.append(forms::FromBytes(line));
         Memo2->SetLines(info);
         Edit1->setText(forms::FromBytes(entry->Name));
+        // A new entry: the features view starts afresh, and a long
+        // identifier shows from its start.
+        Tools->AnnotationEdited();
+        Edit1->setCursorPosition(0);
+        featureEditor_->Reset();
         Memo1->setFocus();
     }
     ShowModal();
@@ -230,20 +244,30 @@ std::string TForm2::memo1Letters(std::int16_t mode) const
 std::vector<std::string> TForm2::memo2Lines(const std::vector<std::string>& shown) const
 {
     // An annotation line that is shown as it was keeps its own bytes, wherever
-    // it now stands; a changed one is stored as typed.
+    // it now stands; a changed one is stored as typed. A line of ASCII
+    // characters can only have come from those same bytes, so only the
+    // others are looked up among the lines shown.
     std::unordered_map<QString, std::size_t> at;
-    for (std::size_t j = shown.size(); j-- > 0;)
-        at[forms::FromBytes(shown[j])] = j;
+    auto lookUp = [&](const QString& line) -> const std::string* {
+        if (at.empty())
+            for (std::size_t j = shown.size(); j-- > 0;)
+                at[forms::FromBytes(shown[j])] = j;
+        const auto found = at.find(line);
+        return found != at.end() ? &shown[found->second] : nullptr;
+    };
     const QStringList lines = Memo2->Lines();
     std::vector<std::string> bytes;
     bytes.reserve(static_cast<std::size_t>(lines.size()));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
         const auto index = static_cast<std::size_t>(i);
-        if (index < shown.size() && forms::FromBytes(shown[index]) == line)
+        const bool ascii = std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() < 0x80; });
+        if (ascii)
+            bytes.push_back(line.toLatin1().toStdString());
+        else if (index < shown.size() && forms::FromBytes(shown[index]) == line)
             bytes.push_back(shown[index]);
-        else if (const auto found = at.find(line); found != at.end())
-            bytes.push_back(shown[found->second]);
+        else if (const std::string* found = lookUp(line))
+            bytes.push_back(*found);
         else
             bytes.push_back(forms::ToBytes(line));
     }
@@ -257,26 +281,20 @@ void TForm2::Button1Click(QObject*)
         Close();
         return;
     }
-    std::string name = forms::ToBytesKeeping(Edit1->text(), entry->Name);
+    AnnotationSource source = annotationOf(*entry);
     std::string letters = memo1Letters(0);
-    // A GenBank entry's annotation ends with its ORIGIN line, any other's
-    // with its SQ line.
-    std::vector<std::string> info = seq::KeptInfo(memo2Lines(entry->Info), headerTag(*entry));
     // Letters that moved under the annotation: the user chooses whether it
     // follows them before anything is stored.
-    if (std::optional<AnnotationSource> source = AnnotationNow();
-        source && AnnotationFollowsLetters(*entry) && !source->edits.empty()) {
-        source->annotation.Name = name;
-        source->annotation.Info = info;
+    if (openedLetters_ && AnnotationFollowsLetters(*entry) && !source.Edits().empty()) {
         seq::features::AnnotationUpdate update =
-            seq::features::UpdateAnnotation(source->Before(), letters, source->edits);
+            seq::features::UpdateAnnotation(source.Before(), letters, source.Edits());
         if (update.changed) {
             switch (AskAnnotationUpdate(this, update)) {
             case AnnotationAnswer::Cancel: return;
             case AnnotationAnswer::Keep: break;
             case AnnotationAnswer::Update:
-                name = std::move(update.name);
-                info = std::move(update.info);
+                source.annotation.Name = std::move(update.name);
+                source.annotation.Info = std::move(update.info);
                 break;
             }
         }
@@ -286,36 +304,46 @@ void TForm2::Button1Click(QObject*)
     if (letterSet() == seq::LetterSet::Iupac) {
         seq::EntryView saved;
         saved.Type = entry->Type;
-        saved.Name = name;
-        saved.Info = seq::InfoLines(info);
+        saved.Name = source.annotation.Name;
+        saved.Info = seq::InfoLines(source.annotation.Info);
         if (!seq::KeepsIupacLetters(saved))
             letters = seq::CleanSequence(letters, 0);
     }
-    entry->Name = std::move(name);
+    entry->Name = std::move(source.annotation.Name);
     entry->Sequence = std::move(letters);
-    entry->Info = std::move(info);
+    entry->Info = std::move(source.annotation.Info);
     Saved = true;
     Close();
+}
+
+AnnotationSource TForm2::annotationOf(const seq::SeqUnit& entry) const
+{
+    AnnotationSource source;
+    source.annotation.Name = forms::ToBytesKeeping(Edit1->text(), entry.Name);
+    source.annotation.Type = entry.Type;
+    source.annotation.FileFormat = entry.FileFormat;
+    // A GenBank entry's annotation ends with its ORIGIN line, any other's
+    // with its SQ line.
+    source.annotation.Info = seq::KeptInfo(memo2Lines(entry.Info), headerTag(entry));
+    if (openedLetters_)
+        source.openedLetters = *openedLetters_;
+    source.edits = &index_.Edits();
+    return source;
 }
 
 std::optional<AnnotationSource> TForm2::AnnotationNow() const
 {
     if (!EditedEntry || !openedLetters_)
         return std::nullopt;
-    const seq::SeqUnit& entry = *EditedEntry;
-    AnnotationSource source;
-    source.annotation.Name = forms::ToBytesKeeping(Edit1->text(), entry.Name);
-    source.annotation.Type = entry.Type;
-    source.annotation.FileFormat = entry.FileFormat;
-    source.annotation.Info = seq::KeptInfo(memo2Lines(entry.Info), headerTag(entry));
-    source.openedLetters = *openedLetters_;
-    source.edits = FeatureEdits(LetterEdits());
-    return source;
+    return annotationOf(*EditedEntry);
 }
 
 void TForm2::Button2Click(QObject*)
 {
+    if (EntryChanged() && !AskDiscardChanges(this))
+        return;
     Saved = false;
+    discardAnswered_ = true;
     Close();
 }
 
@@ -330,6 +358,9 @@ void TForm2::Button3Click(QObject*)
     }
     index_.NoteReverse();
     setAutoSizedText(Label5, Reversed ? QStringLiteral("Sequence reversed") : QString(), 3);
+    // The readout counted while the index was between documents.
+    if (Tools->isVisible())
+        Tools->UpdateReadout();
 }
 
 // Shows the prepared reverse complement, if there is one for what Memo1

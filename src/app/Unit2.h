@@ -19,6 +19,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class FeatureEditor;
 class QTextDocument;
 class MapWindow;
 class SequenceTools;
@@ -51,7 +52,7 @@ public:
     std::int32_t LettersPerLine = 60;
     // The number of sequence letters on each line of Memo1, one entry per
     // line: the letter index's figures.
-    LineCountList LineCounts{index_};
+    std::vector<std::int32_t> LineCounts() const { return index_.LineCounts(); }
 
     bool Reversed = false;
     bool Saved = false;
@@ -63,11 +64,25 @@ public:
 
     // The changes of the letters since EditEntry opened the window, in the
     // counter's numbering, as they were made.
-    const std::vector<LetterEdit>& LetterEdits() const { return index_.Edits(); }
+    const std::vector<seq::features::Edit>& LetterEdits() const { return index_.Edits(); }
     // The identifier and annotation lines as they stand in the window, with
     // the letters it opened with and the edits since: what "Update
     // annotation" and the features view move. None while no entry is open.
     std::optional<AnnotationSource> AnnotationNow() const;
+
+    // Whether "Save" would store anything other than the entry holds: the
+    // identifier, the annotation lines (features made by hand among them)
+    // or the letters. Asked before "Cancel" or the close box drops them.
+    bool EntryChanged();
+    // The annotation lines as they stand in Memo2, as bytes (a line shown as
+    // the entry has it keeps the entry's bytes).
+    std::vector<std::string> AnnotationLines() const { return EditedEntry ? memo2Lines(EditedEntry->Info) : std::vector<std::string>{}; }
+    // Brings the annotation lines in step with the letters typed since the
+    // window opened, asking as "Save" asks, and counts the letters from
+    // there: what a feature made by hand is placed on. False when the user
+    // cancelled. Nothing is asked while the letters stand as they were.
+    bool AnnotationOnLettersNow();
+    FeatureEditor* FeatureCommands() const { return featureEditor_.get(); }
 
     // Shows the window modally for `entry`, which it changes only on "Save";
     // returns whether the user saved.
@@ -91,6 +106,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreateControls();  // Unit2Layout.cpp
@@ -113,6 +129,9 @@ private:
     const std::string& tagSq() const;
     // The line that ends an entry's annotation: "SQ", or "ORIGIN" for a GenBank entry.
     const std::string& headerTag(const seq::SeqUnit& entry) const;
+    // The identifier and annotation lines of `entry` as they stand in the
+    // window, with the letters it opened with (if any) and the edits since.
+    AnnotationSource annotationOf(const seq::SeqUnit& entry) const;
 
     // The letters ShowSequence laid out, while Memo1 still shows just them.
     std::optional<std::string> shownLetters_;
@@ -125,10 +144,13 @@ private:
     // The letters on each line of Memo1, kept on the document it shows; the
     // counter and the sequence tools read them.
     LetterIndex index_;
-    // Go before the index they read.
-    std::unique_ptr<SequenceTools> tools_;
+    // Goes before the index it reads.
     std::unique_ptr<MapWindow> map_;
     void createMap();  // Unit2Map.cpp
+    // Features made, changed and removed by hand, with their undo.
+    std::unique_ptr<FeatureEditor> featureEditor_;
+    // "Cancel" has asked (or had nothing to ask) before it closes.
+    bool discardAnswered_ = false;
 };
 
 extern TForm2* Form2;

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "seq/features/GeneticCode.h"
+
 namespace seq {
 namespace {
 
@@ -75,10 +77,6 @@ BaseCounts countBytes(std::string_view text)
     return result;
 }
 
-// The standard code, codons in the order TTT, TTC, TTA, TTG, TCT, ... (the
-// bases of each position in the order T, C, A, G).
-constexpr char kStandardCode[] = "FFLLSSSSYY**CC*WLLLLPPPPHHQQRRRRIIIMTTTTNNKKSSRRVVVVAAAADDEEGGGG";
-
 }  // namespace
 
 BaseCounts& BaseCounts::operator+=(const BaseCounts& o)
@@ -125,7 +123,7 @@ double GcPercent(std::uint64_t gc, std::uint64_t known)
 
 std::string Translate(std::string_view letters)
 {
-    return Translate(letters, kStandardCode);
+    return Translate(letters, features::FindGeneticCode(1)->aminoAcids);
 }
 
 int CodonIndex(std::string_view codon)

@@ -245,7 +245,7 @@ void TestEditWindow::sequenceView()
     QFETCH(std::vector<std::int32_t>, counts);
     seq::SeqUnit e = Entry(Letters(letters));
     Edit(e, [&] {
-        QCOMPARE(Form2->LineCounts, counts);
+        QCOMPARE(Form2->LineCounts(), counts);
         // Each line is its letters grouped by ten, and nothing else.
         QStringList expected;
         for (std::size_t pos = 0; pos < e.Sequence.size(); pos += 60)
@@ -281,12 +281,12 @@ void TestEditWindow::counterAtCaret()
     QFETCH(QString, counter);
     seq::SeqUnit e = Entry(Letters(letters));
     Edit(e, [&] {
-        const std::vector<std::int32_t> before = Form2->LineCounts;
+        const std::vector<std::int32_t> before = Form2->LineCounts();
         ClickMemo1(x, y);
         QCOMPARE(int(Form2->Memo1->CaretPos().X), x);
         QCOMPARE(int(Form2->Memo1->CaretPos().Y), y);
         QCOMPARE(Counter(), counter);
-        QCOMPARE(Form2->LineCounts, before);
+        QCOMPARE(Form2->LineCounts(), before);
     });
 }
 
@@ -310,7 +310,7 @@ void TestEditWindow::typing()
         QCOMPARE(Counter(), QStringLiteral("73"));
         QTest::keyClick(Form2->Memo1, key);
         QCOMPARE(Counter(), QString::number(73 + more));
-        QCOMPARE(Form2->LineCounts, (std::vector<std::int32_t>{60, 60 + more, 5}));
+        QCOMPARE(Form2->LineCounts(), (std::vector<std::int32_t>{60, 60 + more, 5}));
     });
 }
 
@@ -321,19 +321,19 @@ void TestEditWindow::enterAndBackspace()
         // Enter in the middle of line 1 splits it; the sum stays.
         ClickMemo1(14, 1);
         QTest::keyClick(Form2->Memo1, Qt::Key_Return);
-        QCOMPARE(Form2->LineCounts, (std::vector<std::int32_t>{60, 13, 47, 5}));
+        QCOMPARE(Form2->LineCounts(), (std::vector<std::int32_t>{60, 13, 47, 5}));
         QCOMPARE(Counter(), QStringLiteral("73"));
         // Backspace at the start of the new line joins it again.
         QTest::keyClick(Form2->Memo1, Qt::Key_Backspace);
-        QCOMPARE(Form2->LineCounts, (std::vector<std::int32_t>{60, 60, 5}));
+        QCOMPARE(Form2->LineCounts(), (std::vector<std::int32_t>{60, 60, 5}));
         QCOMPARE(Counter(), QStringLiteral("73"));
         // Backspace at the start of line 1 joins it to line 0.
         ClickMemo1(0, 1);
         QCOMPARE(Counter(), QStringLiteral("60"));
         QTest::keyClick(Form2->Memo1, Qt::Key_Backspace);
-        QCOMPARE(Form2->LineCounts, (std::vector<std::int32_t>{120, 5}));
+        QCOMPARE(Form2->LineCounts(), (std::vector<std::int32_t>{120, 5}));
         QCOMPARE(Counter(), QStringLiteral("60"));
-        QCOMPARE(Form2->LineCounts, CountsOfLines());
+        QCOMPARE(Form2->LineCounts(), CountsOfLines());
     });
 }
 
@@ -342,7 +342,7 @@ void TestEditWindow::arrows()
     seq::SeqUnit e = Entry(Letters(125));
     Edit(e, [&] {
         ClickMemo1(0, 0);
-        const std::vector<std::int32_t> before = Form2->LineCounts;
+        const std::vector<std::int32_t> before = Form2->LineCounts();
         for (int i = 0; i < 11; ++i)
             QTest::keyClick(Form2->Memo1, Qt::Key_Right);
         QCOMPARE(Counter(), QStringLiteral("10"));
@@ -353,7 +353,7 @@ void TestEditWindow::arrows()
         QTest::keyClick(Form2->Memo1, Qt::Key_Up);
         QTest::keyClick(Form2->Memo1, Qt::Key_Left);
         QCOMPARE(Counter(), LettersBeforeCaret());
-        QCOMPARE(Form2->LineCounts, before);
+        QCOMPARE(Form2->LineCounts(), before);
         // End is no arrow key, and still right.
         QTest::keyClick(Form2->Memo1, Qt::Key_End);
         QCOMPARE(Counter(), QStringLiteral("120"));
@@ -368,19 +368,19 @@ void TestEditWindow::pasteUndoAndHeldEnter()
         // Several lines pasted from the keyboard in one key release.
         QApplication::clipboard()->setText(QStringLiteral("aaaa\nCC x\n12 g\n"));
         QTest::keyClick(Form2->Memo1, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(Form2->LineCounts, CountsOfLines());
-        QCOMPARE(Form2->LineCounts.size(), std::size_t(6));
+        QCOMPARE(Form2->LineCounts(), CountsOfLines());
+        QCOMPARE(Form2->LineCounts().size(), std::size_t(6));
         QCOMPARE(Counter(), QStringLiteral("80"));
         QCOMPARE(Counter(), LettersBeforeCaret());
 
         // Undo from the keyboard.
         QTest::keyClick(Form2->Memo1, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(Form2->LineCounts, (std::vector<std::int32_t>{60, 60, 5}));
+        QCOMPARE(Form2->LineCounts(), (std::vector<std::int32_t>{60, 60, 5}));
         QCOMPARE(Counter(), QStringLiteral("73"));
 
         // Redo as the context menu does it, without a key; the next click is right.
         Form2->Memo1->redo();
-        QCOMPARE(Form2->LineCounts, CountsOfLines());
+        QCOMPARE(Form2->LineCounts(), CountsOfLines());
         ClickMemo1(3, 4);
         QCOMPARE(Counter(), LettersBeforeCaret());
 
@@ -390,9 +390,10 @@ void TestEditWindow::pasteUndoAndHeldEnter()
         for (int i = 0; i < 3; ++i)
             QTest::sendKeyEvent(QTest::Press, Form2->Memo1, Qt::Key_Return, '\r', Qt::NoModifier);
         QTest::keyRelease(Form2->Memo1, Qt::Key_Return);
-        QCOMPARE(Form2->LineCounts, CountsOfLines());
+        QCOMPARE(Form2->LineCounts(), CountsOfLines());
         QCOMPARE(Counter(), QStringLiteral("5"));
-        std::int64_t sum = std::accumulate(Form2->LineCounts.begin(), Form2->LineCounts.end(), std::int64_t(0));
+        const std::vector<std::int32_t> counts = Form2->LineCounts();
+        std::int64_t sum = std::accumulate(counts.begin(), counts.end(), std::int64_t(0));
         QCOMPARE(sum, std::int64_t(125 + 7));
     });
 }
@@ -463,7 +464,7 @@ void TestEditWindow::save()
     QCOMPARE(got, info);
     QCOMPARE(int(e->Type), int(seq::Kind::Fasta));
     QCOMPARE(int(e->FileFormat), int(seq::FileFormat::Fasta));
-    QVERIFY(Form2->LineCounts.empty());
+    QVERIFY(Form2->LineCounts().empty());
 }
 
 // A GenBank entry's annotation ends with its first ORIGIN line, as an
@@ -548,15 +549,20 @@ void TestEditWindow::leaveUntouched()
         TypeLines(Form2->Memo2, {"DE   other"});
         TypeLines(Form2->Edit1, {"other"});
         QTest::mouseClick(Form2->Button3, Qt::LeftButton);
-        if (closeBox)
+        if (closeBox) {
+            // The close box asks as "Cancel" does.
+            apptest::ModalHook discard([](QWidget* box) {
+                QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("DiscardButton")), Qt::LeftButton);
+            });
             Form2->close();
-        else
-            QTest::mouseClick(Form2->Button2, Qt::LeftButton);
+            QVERIFY(discard.ran());
+        } else
+            apptest::CancelEditing();
         QVERIFY(!Form2->isVisible());
     });
     QVERIFY(!saved);
     QVERIFY(Same(e, before));
-    QVERIFY(Form2->LineCounts.empty());
+    QVERIFY(Form2->LineCounts().empty());
 }
 
 void TestEditWindow::inversSequence()
@@ -581,7 +587,7 @@ void TestEditWindow::inversSequence()
         QTest::keyClicks(Form2->Memo1, QString::fromStdString(Letters(60)));
         QTest::mouseClick(Form2->Button3, Qt::LeftButton);
         const std::string expected = seq::ReverseComplement("ACGTNG" + Letters(60));
-        QCOMPARE(Form2->LineCounts, (std::vector<std::int32_t>{60, 6}));
+        QCOMPARE(Form2->LineCounts(), (std::vector<std::int32_t>{60, 6}));
         QCOMPARE(Form2->Memo1->Line(0), QString::fromStdString(seq::GroupByTen(expected.substr(0, 60))));
         QCOMPARE(Form2->Memo1->Line(1), QString::fromStdString(seq::GroupByTen(expected.substr(60))));
         QTest::mouseClick(Form2->Button1, Qt::LeftButton);
@@ -604,7 +610,7 @@ void TestEditWindow::inversLongSequence()
         QCOMPARE(Form2->Memo1->LineCount(), qsizetype(5001));
         QCOMPARE(Form2->Memo1->Line(0), QString::fromStdString(seq::GroupByTen(reversed.substr(0, 60))));
         QCOMPARE(Form2->Memo1->Line(5000), QString::fromStdString(reversed.substr(300000)));
-        QCOMPARE(Form2->LineCounts, CountsOfLines());
+        QCOMPARE(Form2->LineCounts(), CountsOfLines());
         QCOMPARE(Form2->Memo1->font().family(), Form2->Memo1->document()->defaultFont().family());
         QTest::mouseClick(Form2->Button3, Qt::LeftButton);  // and back
         QCOMPARE(Form2->Memo1->Line(0), QString::fromStdString(seq::GroupByTen(letters.substr(0, 60))));
@@ -615,10 +621,10 @@ void TestEditWindow::inversLongSequence()
         ClickMemo1(0, 1);
         QTest::keyClicks(Form2->Memo1, QStringLiteral("t"));
         QCOMPARE(Counter(), QStringLiteral("61"));
-        QCOMPARE(Form2->LineCounts, CountsOfLines());
+        QCOMPARE(Form2->LineCounts(), CountsOfLines());
         // After the edit the next press builds the view from the text.
         QTest::mouseClick(Form2->Button3, Qt::LeftButton);
-        QCOMPARE(Form2->LineCounts, CountsOfLines());
+        QCOMPARE(Form2->LineCounts(), CountsOfLines());
         QTest::mouseClick(Form2->Button1, Qt::LeftButton);
     });
     QVERIFY(saved);
@@ -728,7 +734,7 @@ void TestEditWindow::enterAndEscape()
             QVERIFY(Form2->isVisible());
             QVERIFY(!Form2->Saved);
         }
-        QTest::mouseClick(Form2->Button2, Qt::LeftButton);
+        apptest::CancelEditing();
     });
     QVERIFY(!saved);
     QVERIFY(Same(e, before));

@@ -159,6 +159,7 @@ private slots:
     void featuresOpen_data();
     void featuresOpen();
     void featureRows();
+    void leftAsWrittenInTheQuestion();
     void choosingRows();
     void cdsVerdictAndCopies();
     void keptCurrentWhileEditing();
@@ -269,6 +270,31 @@ void TestFeatureWindows::question()
     QCOMPARE(e.Info, info);
 }
 
+// A location the edits cannot move (the removal takes a letter its one-of()
+// names) is named under "Left as written" and stays as it was, while the
+// others move.
+void TestFeatureWindows::leftAsWrittenInTheQuestion()
+{
+    seq::SeqUnit e = Entry();
+    e.Info.insert(e.Info.begin() + 10, "FT   repeat_region   one-of(41,46)..55");
+    QString text;
+    const bool saved = Edit(e, [&] {
+        Run(QStringLiteral("S:49-60 D"));  // letters 46-55
+        apptest::ModalHook hook([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            text = box->informativeText();
+            QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("UpdateAnnotationButton")), Qt::LeftButton);
+        });
+        QTest::mouseClick(Form2->Button1, Qt::LeftButton);
+        QVERIFY(hook.waitRan());
+    });
+    QVERIFY(saved);
+    QVERIFY2(text.contains(QStringLiteral("Left as written:\n  repeat_region one-of(41,46)..55")), qPrintable(text));
+    QCOMPARE(e.Info[8], std::string("FT   misc_feature    41..45"));
+    QCOMPARE(e.Info[10], std::string("FT   repeat_region   one-of(41,46)..55"));
+}
+
 // The update starts from the identifier and the lines the user leaves in the
 // window, not from the entry's own: a line typed above the features and a
 // new identifier are kept, and the features still move.
@@ -376,7 +402,7 @@ void TestFeatureWindows::featuresOpen()
         QCOMPARE(Tools()->focusWidget(), static_cast<QWidget*>(Table()));
         QCOMPARE(Table()->model()->rowCount(), 3);
         // Find is a compact window again once the tools have gone.
-        QTest::mouseClick(Form2->Button2, Qt::LeftButton);
+        apptest::CancelEditing();
     });
     Edit(e, [&] {
         ActivateEditWindow();
@@ -389,10 +415,11 @@ void TestFeatureWindows::featuresOpen()
 void TestFeatureWindows::featureRows()
 {
     seq::SeqUnit e = Entry(seq::Kind::Embl);
-    // A feature on the other strand, one across two parts and one whose
-    // location does not read.
+    // A feature on the other strand, one across two parts, one in an older
+    // form and one whose location does not read.
     e.Info.insert(e.Info.begin() + 10, {"FT   tRNA            complement(52..58)", "FT                   /product=\"tRNA-Gly\"",
-                                        "FT   exon            join(1..3,<7..9)", "FT   repeat_region   one-of(3,4)"});
+                                        "FT   exon            join(1..3,<7..9)", "FT   repeat_region   one-of(3,4)",
+                                        "FT   repeat_region   bond(3,4)"});
     Edit(e, [&] {
         OpenFeatures();
         const QStringList rows{"gene|11..28|+|18|tstA|",
@@ -400,11 +427,12 @@ void TestFeatureWindows::featureRows()
                                "misc_feature|41..50|+|10|ten G|",
                                "tRNA|complement(52..58)|-|7|tRNA-Gly|",
                                "exon|join(1..3,<7..9)|+|6||",
-                               "repeat_region|one-of(3,4)||||kept as written"};
+                               "repeat_region|one-of(3,4)|+|1||",
+                               "repeat_region|bond(3,4)||||kept as written"};
         QCOMPARE(Table()->model()->rowCount(), int(rows.size()));
         for (int i = 0; i < rows.size(); ++i)
             QCOMPARE(Row(i), rows[i]);
-        QCOMPARE(Tool<QLabel>("FeaturesStatus")->text(), QStringLiteral("6 features"));
+        QCOMPARE(Tool<QLabel>("FeaturesStatus")->text(), QStringLiteral("7 features"));
     });
 }
 
@@ -430,9 +458,15 @@ void TestFeatureWindows::choosingRows()
         QCOMPARE(Tool<QLabel>("SelectionValue")->text(), QStringLiteral("letters 5,900-5,990"));
         QVERIFY(Form2->Memo1->viewport()->rect().contains(Form2->Memo1->cursorRect().center()));
         QVERIFY(Form2->Memo1->cursorForPosition(QPoint(1, 1)).blockNumber() > 50);
-        // Enter chooses the current row again after the caret moved.
+        // Enter chooses the current row again after the caret moved, and
+        // opens it in the dialog "Feature".
         ClickMemo1(0, 0);
+        apptest::ModalHook dialog([](QWidget* modal) {
+            QCOMPARE(modal->windowTitle(), QStringLiteral("Feature"));
+            QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("CancelButton")), Qt::LeftButton);
+        });
         QTest::keyClick(table, Qt::Key_Return);
+        QVERIFY(dialog.waitRan());
         QCOMPARE(Tool<QLabel>("SelectionValue")->text(), QStringLiteral("letters 5,900-5,990"));
     });
 }

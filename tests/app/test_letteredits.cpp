@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <QtTest>
+#include <algorithm>
 
 #include "AppTestSupport.h"
 #include "WindowActions.h"
@@ -93,36 +94,56 @@ void Run(const QString& script)
     }
 }
 
-// "ins AT LETTERS", "rem AT COUNT", "rep AT COUNT LETTERS", "rev", each with
-// the letters in all afterwards after a slash.
-QString Describe(const LetterEdit& e)
+// "ins AT COUNT", "rem AT COUNT", "rev", each with the letters in all
+// before it after a slash.
+QString Describe(const seq::features::Edit& e)
 {
+    using Kind = seq::features::Edit::Kind;
     QString text;
     switch (e.kind) {
-    case LetterEdit::Kind::Insert:
-        text = QStringLiteral("ins %1 %2").arg(e.at).arg(QString::fromStdString(e.inserted));
-        break;
-    case LetterEdit::Kind::Remove: text = QStringLiteral("rem %1 %2").arg(e.at).arg(e.removed); break;
-    case LetterEdit::Kind::Replace:
-        text = QStringLiteral("rep %1 %2 %3").arg(e.at).arg(e.removed).arg(QString::fromStdString(e.inserted));
-        break;
-    case LetterEdit::Kind::Reverse: text = QStringLiteral("rev"); break;
+    case Kind::Insert: text = QStringLiteral("ins %1 %2").arg(e.at).arg(e.count); break;
+    case Kind::Remove: text = QStringLiteral("rem %1 %2").arg(e.at).arg(e.count); break;
+    case Kind::Reverse: text = QStringLiteral("rev"); break;
     }
-    return text + QStringLiteral(" /") + QString::number(e.total);
+    return text + QStringLiteral(" /") + QString::number(e.letters);
 }
 
-// The letters after the edits of the log, from `letters`.
-std::string Replay(std::string letters, const std::vector<LetterEdit>& log)
+// The letters after the edits of the log, from `original`, as far as the
+// log tells them: each letter of the result that the log says came from
+// `original` is that letter (complemented after each reversal), and the
+// inserted ones are taken from `shown`, the letters the window shows. Gives
+// `shown` when the log accounts for every letter, else what went wrong.
+std::string Replay(const std::string& original, const std::vector<seq::features::Edit>& log, const std::string& shown)
 {
-    for (const LetterEdit& e : log) {
-        if (e.kind == LetterEdit::Kind::Reverse)
-            letters = seq::ReverseComplement(letters);
-        else if (e.at + e.removed <= letters.size())
-            letters.replace(e.at, e.removed, e.inserted);
-        else
+    // Where each letter came from: its place in `original` and whether it
+    // reads from the other strand; -1 for an inserted one.
+    std::vector<std::pair<long long, bool>> from;
+    for (std::size_t i = 0; i < original.size(); ++i)
+        from.emplace_back(static_cast<long long>(i), false);
+    for (const seq::features::Edit& e : log) {
+        if (e.letters != from.size())
+            return "(the log's letters before an edit are wrong)";
+        if (e.kind == seq::features::Edit::Kind::Reverse) {
+            std::reverse(from.begin(), from.end());
+            for (auto& f : from)
+                f.second = !f.second;
+        } else if (e.kind == seq::features::Edit::Kind::Insert && e.at <= from.size()) {
+            from.insert(from.begin() + static_cast<std::ptrdiff_t>(e.at), e.count, {-1, false});
+        } else if (e.kind == seq::features::Edit::Kind::Remove && e.at + e.count <= from.size()) {
+            const auto at = from.begin() + static_cast<std::ptrdiff_t>(e.at);
+            from.erase(at, at + static_cast<std::ptrdiff_t>(e.count));
+        } else {
             return "(the log reaches past the letters)";
-        if (letters.size() != e.total)
-            return "(the log's totals are wrong)";
+        }
+    }
+    if (from.size() != shown.size())
+        return "(the log's count of letters is wrong)";
+    std::string letters = shown;
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        if (from[i].first < 0)
+            continue;
+        const std::string one(1, original[static_cast<std::size_t>(from[i].first)]);
+        letters[i] = (from[i].second ? seq::ReverseComplement(one) : one)[0];
     }
     return letters;
 }
@@ -147,33 +168,34 @@ void TestLetterEdits::edits_data()
     QTest::addColumn<QStringList>("log");
     using L = QStringList;
     // In a run of equal letters the place is the one edited, not a guess.
-    QTest::newRow("typing in a run") << "A125" << "@3,0 t:a" << L{"ins 3 A /126"};
-    QTest::newRow("typing several") << "A125" << "@14,1 t:gc" << L{"ins 73 G /126", "ins 74 C /127"};
+    QTest::newRow("typing in a run") << "A125" << "@3,0 t:a" << L{"ins 3 1 /125"};
+    QTest::newRow("typing several") << "A125" << "@14,1 t:gc" << L{"ins 73 1 /125", "ins 74 1 /126"};
     QTest::newRow("typing what is no letter") << "A125" << "@3,0 t:x7_" << L{};
-    QTest::newRow("Backspace in a run") << "A125" << "@3,0 B" << L{"rem 2 1 /124"};
-    QTest::newRow("Delete in a run") << "A125" << "@3,0 D" << L{"rem 3 1 /124"};
+    QTest::newRow("Backspace in a run") << "A125" << "@3,0 B" << L{"rem 2 1 /125"};
+    QTest::newRow("Delete in a run") << "A125" << "@3,0 D" << L{"rem 3 1 /125"};
     QTest::newRow("Backspace over a group blank") << "A125" << "@11,0 B" << L{};
     QTest::newRow("Enter, then Backspace joins") << "A125" << "@5,0 E B" << L{};
     // The first Backspace joins the lines, the second takes the line's last blank.
-    QTest::newRow("Backspace at a line start") << "A125" << "@0,1 B B B" << L{"rem 59 1 /124"};
-    QTest::newRow("typing over a selection") << "A125" << "S:2,0-14,0 t:g" << L{"rep 2 11 G /115"};
-    QTest::newRow("Delete of a selection across lines") << "C125" << "S:55,0-5,1 D" << L{"rem 50 15 /110"};
-    QTest::newRow("pasting lines") << "A125" << "@14,1 v:aa|Cx|1g" << L{"ins 73 AACG /129"};
-    QTest::newRow("pasting over a selection") << "C125" << "S:0,2-5,2 v:tt" << L{"rep 120 5 TT /122"};
+    QTest::newRow("Backspace at a line start") << "A125" << "@0,1 B B B" << L{"rem 59 1 /125"};
+    // A replacement is a removal, then an insertion at the same place.
+    QTest::newRow("typing over a selection") << "A125" << "S:2,0-14,0 t:g" << L{"rem 2 11 /125", "ins 2 1 /114"};
+    QTest::newRow("Delete of a selection across lines") << "C125" << "S:55,0-5,1 D" << L{"rem 50 15 /125"};
+    QTest::newRow("pasting lines") << "A125" << "@14,1 v:aa|Cx|1g" << L{"ins 73 4 /125"};
+    QTest::newRow("pasting over a selection") << "C125" << "S:0,2-5,2 v:tt" << L{"rem 120 5 /125", "ins 120 2 /120"};
     QTest::newRow("pasting what is no letter") << "A125" << "@3,0 v:12_x|" << L{};
     QTest::newRow("undo and redo of typing")
-        << "A125" << "@3,0 t:gc Z Y" << L{"ins 3 G /126", "ins 4 C /127", "rem 3 2 /125", "ins 3 GC /127"};
+        << "A125" << "@3,0 t:gc Z Y" << L{"ins 3 1 /125", "ins 4 1 /126", "rem 3 2 /127", "ins 3 2 /125"};
     QTest::newRow("undo of typing over a selection")
-        << "C125" << "S:2,0-14,0 t:g Z" << L{"rep 2 11 G /115", "rep 2 1 GTACGTACGTA /125"};
-    QTest::newRow("undo of a Delete") << "A125" << "@3,0 D D Z" << L{"rem 3 1 /124", "rem 3 1 /123", "ins 3 AA /125"};
+        << "C125" << "S:2,0-14,0 t:g Z" << L{"rem 2 11 /125", "ins 2 1 /114", "rem 2 1 /115", "ins 2 11 /114"};
+    QTest::newRow("undo of a Delete") << "A125" << "@3,0 D D Z" << L{"rem 3 1 /125", "rem 3 1 /124", "ins 3 2 /123"};
     QTest::newRow("undo of a paste, redo") << "C125" << "@14,1 v:aa|gg Z Y"
-                                           << L{"ins 73 AAGG /129", "rem 73 4 /125", "ins 73 AAGG /129"};
+                                           << L{"ins 73 4 /125", "rem 73 4 /129", "ins 73 4 /125"};
     QTest::newRow("Invers sequence between edits")
-        << "C125" << "@3,0 t:g I @0,0 t:t I" << L{"ins 3 G /126", "rev /126", "ins 0 T /127", "rev /127"};
+        << "C125" << "@3,0 t:g I @0,0 t:t I" << L{"ins 3 1 /125", "rev /126", "ins 0 1 /126", "rev /127"};
     QTest::newRow("Invers sequence twice") << "C125" << "I I" << L{"rev /125", "rev /125"};
     // A long sequence has its reverse complement laid out aside and swapped in.
     QTest::newRow("Invers sequence swapped in, then an edit")
-        << "C300001" << "I @0,1 t:t B I" << L{"rev /300001", "ins 60 T /300002", "rem 60 1 /300001", "rev /300001"};
+        << "C300001" << "I @0,1 t:t B I" << L{"rev /300001", "ins 60 1 /300001", "rem 60 1 /300002", "rev /300001"};
 }
 
 void TestLetterEdits::edits()
@@ -188,12 +210,12 @@ void TestLetterEdits::edits()
         QVERIFY(Form2->LetterEdits().empty());
         Run(script);
         QStringList got;
-        for (const LetterEdit& edit : Form2->LetterEdits())
+        for (const seq::features::Edit& edit : Form2->LetterEdits())
             got << Describe(edit);
         QCOMPARE(got, log);
         const std::string shown = seq::CleanSequence(forms::ToBytes(Form2->Memo1->toPlainText()), 0);
-        QCOMPARE(Replay(original, Form2->LetterEdits()), shown);
-        QTest::mouseClick(Form2->Button2, Qt::LeftButton);
+        QCOMPARE(Replay(original, Form2->LetterEdits(), shown), shown);
+        apptest::CancelEditing();
     });
 }
 
@@ -203,13 +225,13 @@ void TestLetterEdits::clearedOnOpening()
     Edit(e, [] {
         Run(QStringLiteral("@3,0 t:g I"));
         QCOMPARE(Form2->LetterEdits().size(), std::size_t(2));
-        QTest::mouseClick(Form2->Button2, Qt::LeftButton);
+        apptest::CancelEditing();
     });
     // Kept past closing, for whoever reads it then; gone with the next opening.
     QCOMPARE(Form2->LetterEdits().size(), std::size_t(2));
     Edit(e, [] {
         QVERIFY(Form2->LetterEdits().empty());
-        QTest::mouseClick(Form2->Button2, Qt::LeftButton);
+        apptest::CancelEditing();
     });
 }
 

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "AppTestSupport.h"
+#include "WindowActions.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -68,7 +69,10 @@ apptest::ModalHook OnEditWindow(EditSeen& seen, bool save, const QString& newNam
             Form2->Edit1->selectAll();
             QTest::keyClicks(Form2->Edit1, newName);
         }
-        QTest::mouseClick(save ? Form2->Button1 : Form2->Button2, Qt::LeftButton);
+        if (save)
+            QTest::mouseClick(Form2->Button1, Qt::LeftButton);
+        else
+            apptest::CancelEditing();
     });
 }
 

@@ -3,6 +3,11 @@
 // selecting its letters and its row, the band following Memo1's selection,
 // the map following typing, zooming on the linear map, saving.
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -330,6 +335,27 @@ void TestMapWindow::savesAsDrawn()
         // A folder that is not there: the reason, and no file.
         QVERIFY(!Map()->SaveTo(folder.Path(QStringLiteral("none/map.svg")), &error));
         QVERIFY(!error.isEmpty());
+
+        // "Save map...": the PNG filter chosen, a name typed without its
+        // extension.
+        apptest::ModalHook hook([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog) {
+                modal->close();
+                return;
+            }
+            auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            combo->setFocus();
+            QTest::keyClick(combo, Qt::Key_Down);
+            edit->setFocus();
+            QTest::keyClicks(edit, folder.Path(QStringLiteral("picture")));
+            dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Save)->click();
+        });
+        QTest::mouseClick(Map()->findChild<QPushButton*>(QStringLiteral("SaveMapButton")), Qt::LeftButton);
+        QVERIFY(hook.waitRan());
+        QTRY_VERIFY(QFile::exists(folder.Path(QStringLiteral("picture.png"))));
+        QCOMPARE(QImage(folder.Path(QStringLiteral("picture.png"))).size(), Map()->View()->size());
     });
 }
 

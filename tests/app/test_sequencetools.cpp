@@ -212,7 +212,7 @@ void TestSequenceTools::goesWithTheEditWindow()
     seq::SeqUnit e = Entry(FindLetters());
     Edit(e, [&] {
         OpenFind();
-        QTest::mouseClick(Form2->Button2, Qt::LeftButton);
+        apptest::CancelEditing();
         QVERIFY(!Form2->isVisible());
         QVERIFY(!Tools()->isVisible());
     });

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "WindowActions.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -175,7 +176,10 @@ Modals::Action InEditWindow(bool save, bool invers = false)
             return false;
         if (invers)
             QTest::mouseClick(Form2->Button3, Qt::LeftButton);
-        QTest::mouseClick(save ? Form2->Button1 : Form2->Button2, Qt::LeftButton);
+        if (save)
+            QTest::mouseClick(Form2->Button1, Qt::LeftButton);
+        else
+            apptest::CancelEditing();
         return true;
     };
 }

@@ -9,10 +9,14 @@
 #include "seq/Letters.h"
 #include "CoreTestSupport.h"
 #include "seq/features/AnnotationUpdate.h"
-#include "seq/features/FileCheck.h"
+#include "seq/features/Cds.h"
+#include "seq/features/EntryCheck.h"
+#include "seq/features/FeatureList.h"
 #include "seq/features/FeatureTable.h"
+#include "seq/features/FileCheck.h"
 #include "seq/features/GeneticCode.h"
 #include "seq/features/Location.h"
+#include "seq/features/ReverseEntry.h"
 
 using namespace seq::features;
 
@@ -54,6 +58,14 @@ TEST(Location, FormsReadAndWrittenBack)
         // wrapped over lines, as the reader joins them
         {"join(1..10,\n                   20..30)", "join(1..10,20..30)"},
         {" complement( 5 .. 9 ) ", "complement(5..9)"},
+        // the older forms of a position, and gaps
+        {"one-of(102,110)..500", "one-of(102,110)..500"},
+        {"(102.110)", "(102.110)"},
+        {"join((1.3)..50,60..70)", "join((1.3)..50,60..70)"},
+        {"complement(20..one-of(30,35,33))", "complement(20..one-of(30,35,33))"},
+        {"join(1..100,gap(50),151..200,gap(),gap(unk100))", "join(1..100,gap(50),151..200,gap(),gap(unk100))"},
+        // over the origin of a circular entry
+        {"complement(238..50)", "complement(238..50)"},
     };
     for (const FormCase& c : cases) {
         const LocationRead read = ReadLocation(c.written);
@@ -80,10 +92,11 @@ TEST(Location, OlderFormsAndBrokenOnesAreNamed)
         const char* text;
         LocationRead::Status status;
     } cases[] = {
-        {"one-of(102,110)..500", LocationRead::Status::OlderForm},
-        {"(102.110)", LocationRead::Status::OlderForm},
-        {"join((1.3)..50,60..70)", LocationRead::Status::OlderForm},
         {"replace(100..110,\"a\")", LocationRead::Status::OlderForm},
+        {"group(1..5,10..20)", LocationRead::Status::OlderForm},
+        {"bond(12,40)", LocationRead::Status::OlderForm},
+        {"one-of(102,)..500", LocationRead::Status::OlderForm},
+        {"(102.)..500", LocationRead::Status::OlderForm},
         {"", LocationRead::Status::Broken},
         {"join(1..10,", LocationRead::Status::Broken},
         {"1..", LocationRead::Status::Broken},
@@ -219,7 +232,7 @@ TEST(FeatureTable, ReadsKeysLocationsAndQualifiers)
         "FT                   /not a qualifier\"",
         "FT                   /translation=\"MKV",
         "FT                   LL\"",
-        "FT   gene            one-of(3,5)..40",
+        "FT   gene            bond(3,40)",
         "FT                   /locus_tag=\"VT_1\"",
     };
     const seq::SeqUnit e = emblEntry(ft, std::string(40, 'A'));
@@ -266,8 +279,7 @@ TEST(AnnotationUpdate, RewritesOnlyMovedLocationsAndTheCounts)
     want.back() = "SQ   Sequence 110 BP; 6 A; 84 C; 14 G; 6 T; 0 other;";
     EXPECT_EQ(u.info, want);
     EXPECT_EQ(u.moving, 2u);
-    ASSERT_EQ(u.keptAsWritten.size(), 1u);
-    EXPECT_EQ(u.keptAsWritten[0].Text(), "gene one-of(3,5)..40");
+    EXPECT_TRUE(u.leftAsWritten.empty());
 
     // A removal inside the CDS cuts it, moves its /transl_except and the
     // repeat's unit, and names it as changed.
@@ -281,13 +293,18 @@ TEST(AnnotationUpdate, RewritesOnlyMovedLocationsAndTheCounts)
     ASSERT_EQ(r.cut.size(), 2u);  // the source too
     EXPECT_EQ(r.cut[1].Text(), "CDS 1..18 vtrA");
     ASSERT_EQ(r.cdsChanged.size(), 1u);
+    // The removal takes both letters one-of() names: left as written, and said.
+    EXPECT_EQ(r.info[9], "FT   gene            one-of(3,5)..40");
+    ASSERT_EQ(r.leftAsWritten.size(), 1u);
+    EXPECT_EQ(r.leftAsWritten[0].Text(), "gene one-of(3,5)..40");
 
     // A removal of all of a feature drops its lines and names it.
     std::string cutOut = letters;
     cutOut.erase(45, 20);
     const AnnotationUpdate g = UpdateAnnotation(e, cutOut, {Edit::Removal(45, 20, 100)});
     ASSERT_EQ(g.removed.size(), 1u);
-    EXPECT_EQ(g.removed[0].Text(), "misc_feature 50..60");
+    // The question names it by the rule the features view follows (its /note).
+    EXPECT_EQ(g.removed[0].Text(), "misc_feature 50..60 moves");
     EXPECT_EQ(g.info.size(), e.Info.size() - 2);
 }
 
@@ -480,11 +497,13 @@ TEST(Features, ListRows)
 {
     const std::string letters = std::string(30, 'A');
     const seq::SeqUnit e = emblEntry({"FT   gene            join(5..10,complement(20..25))", "FT                   /label=L1",
-                                      "FT   misc_feature    12..14", "FT   CDS             (1.2)..9"},
+                                      "FT   misc_feature    12..14", "FT   CDS             (1.2)..9",
+                                      "FT   misc_feature    bond(1,9)", "FT   misc_feature    one-of(11,12)"},
                                      letters);
     const std::vector<FeatureRow> rows = ListFeatures(e, letters.substr(3), {Edit::Removal(10, 3, 30)});
-    ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0].location, "join(5..10,complement(17..22))");
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0].LocationText(), "join(5..10,complement(17..22))");
+    EXPECT_EQ(rows[0].location, loc("join(5..10,complement(17..22))"));
     EXPECT_EQ(rows[0].strand, "+/-");
     EXPECT_EQ(rows[0].length, 12u);
     EXPECT_EQ(rows[0].lowest, 5u);
@@ -492,9 +511,14 @@ TEST(Features, ListRows)
     EXPECT_EQ(rows[0].name, "L1");
     EXPECT_FALSE(rows[0].cut);
     EXPECT_TRUE(rows[1].cut);
-    EXPECT_EQ(rows[1].location, "11..11");
-    EXPECT_FALSE(rows[2].readable);
-    EXPECT_EQ(rows[2].location, "(1.2)..9");
+    EXPECT_EQ(rows[1].LocationText(), "11..11");
+    EXPECT_TRUE(rows[2].readable);
+    EXPECT_EQ(rows[2].LocationText(), "(1.2)..9");
+    EXPECT_FALSE(rows[3].readable);
+    EXPECT_EQ(rows[3].LocationText(), "bond(1,9)");
+    // A removal that takes a letter one-of() names leaves it as written.
+    EXPECT_TRUE(rows[4].leftAsWritten);
+    EXPECT_EQ(rows[4].LocationText(), "one-of(11,12)");
 }
 
 }  // namespace

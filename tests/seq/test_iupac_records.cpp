@@ -11,6 +11,8 @@
 #include "seq/Reader.h"
 #include "seq/Writers.h"
 #include "seq/features/AnnotationUpdate.h"
+#include "seq/features/EntryCheck.h"
+#include "seq/features/ReverseEntry.h"
 
 namespace {
 

@@ -23,7 +23,7 @@ bool Edit(seq::SeqUnit& entry, const std::function<void()>& act)
             act();
         }
         if (Form2->isVisible())
-            QTest::mouseClick(Form2->Button2, Qt::LeftButton);
+            CancelEditing();
         if (modal != Form2)
             modal->close();
     });
@@ -31,6 +31,18 @@ bool Edit(seq::SeqUnit& entry, const std::function<void()>& act)
     if (!hook.ran())
         qWarning("the edit window did not show modally");
     return saved;
+}
+
+void CancelEditing()
+{
+    // Changes made are dropped: "Discard" when "Cancel" asks.
+    ModalHook discard([](QWidget* box) {
+        if (auto* button = box->findChild<QPushButton*>(QStringLiteral("DiscardButton")))
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            box->close();
+    });
+    QTest::mouseClick(Form2->Button2, Qt::LeftButton);
 }
 
 bool DropUrls(const QList<QUrl>& urls)

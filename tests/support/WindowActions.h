@@ -19,6 +19,9 @@ namespace apptest {
 // result.
 bool Edit(seq::SeqUnit& entry, const std::function<void()>& act);
 
+// Presses "Cancel" in the edit window, answering "Discard" when it asks.
+void CancelEditing();
+
 // Drops `urls` on the main window as a file manager does: enter, move, drop.
 // False when the window refuses them.
 bool DropUrls(const QList<QUrl>& urls);

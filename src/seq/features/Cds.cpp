@@ -41,19 +41,33 @@ char aminoAcidLetter(std::string_view name)
     return name.size() == 1 ? name[0] : 'X';
 }
 
-// The letter positions of the location in biological order.
-std::vector<Position> positionsOf(const Location& location)
+// The letter positions of the location in biological order, in an entry of
+// `letters` letters.
+std::vector<Position> positionsOf(const Location& location, Position letters)
 {
     std::vector<Position> out;
-    for (const Part& p : location.parts) {
-        if (p.kind == Part::Kind::Between)
-            continue;
-        if (p.reverse)
-            for (Position x = p.last; x >= p.first && x > 0; --x)
+    auto run = [&](Position from, Position to, bool reverse) {
+        if (reverse)
+            for (Position x = to; x >= from && x > 0; --x)
                 out.push_back(x);
         else
-            for (Position x = p.first; x <= p.last; ++x)
+            for (Position x = from; x <= to; ++x)
                 out.push_back(x);
+    };
+    for (const Part& p : location.parts) {
+        if (!p.IsLocal() || p.kind == Part::Kind::Between)
+            continue;
+        if (p.kind == Part::Kind::Base)
+            out.push_back(p.first);
+        else if (!p.Wraps())
+            run(p.first, p.last, p.reverse);
+        else if (p.reverse) {
+            run(1, p.last, true);  // over the origin: last down to 1, then n down to first
+            run(p.first, letters, true);
+        } else {
+            run(p.first, letters, false);
+            run(1, p.last, false);
+        }
     }
     return out;
 }
@@ -68,26 +82,34 @@ bool fivePrimeComplete(const Location& location)
     return p.reverse ? (p.kind == Part::Kind::Base ? p.firstMark == 0 : p.lastMark == 0) : p.firstMark == 0;
 }
 
-void applyExceptions(const Feature& feature, const Location& location, std::size_t offset, std::string& protein)
+// The 3' end: the end of the last part, its first position when on the
+// reverse strand.
+bool threePrimePartial(const Location& location)
+{
+    if (location.parts.empty())
+        return false;
+    const Part& p = location.parts.back();
+    return p.reverse ? p.firstMark == '<' : (p.kind == Part::Kind::Base ? p.firstMark : p.lastMark) == '>';
+}
+
+void applyExceptions(const Feature& feature, const Location& location, Position letters, std::size_t offset,
+                     std::string& protein)
 {
     std::vector<Position> positions;
-    for (const Qualifier& q : feature.qualifiers) {
-        if (q.name != "transl_except")
+    for (const PlacedQualifier& placed : feature.placed) {
+        // (pos:213..215,aa:Trp): the location read with the table, moved as the feature's is.
+        if (feature.qualifiers[placed.qualifier].name != "transl_except" || placed.location.parts.empty())
             continue;
-        const std::string text = q.Compact();  // (pos:213..215,aa:Trp)
-        const std::size_t pos = text.find("pos:");
-        const std::size_t aa = text.find(",aa:");
-        if (pos == std::string::npos || aa == std::string::npos || aa < pos)
+        std::string_view name = placed.After();
+        const std::size_t aa = name.find("aa:");
+        if (aa == std::string_view::npos)
             continue;
-        const LocationRead read = ReadLocation(std::string_view(text).substr(pos + 4, aa - pos - 4));
-        if (!read.Ok() || read.location.parts.empty())
-            continue;
-        std::string_view name = std::string_view(text).substr(aa + 4);
+        name = name.substr(aa + 3);
         name = name.substr(0, name.find_first_of(",)"));
-        const Part& part = read.location.parts.front();
+        const Part& part = placed.location.parts.front();
         const Position first = part.reverse ? part.last : part.first;
         if (positions.empty())
-            positions = positionsOf(location);
+            positions = positionsOf(location, letters);
         const auto it = std::find(positions.begin(), positions.end(), first);
         if (it == positions.end())
             continue;
@@ -116,15 +138,23 @@ std::string LocationLetters(const Location& location, std::string_view letters)
 {
     std::string out;
     for (const Part& p : location.parts) {
-        if (p.IsRemote() || p.first == 0 || p.last > letters.size() || p.first > p.last)
+        if (p.kind == Part::Kind::Gap)
+            continue;
+        if (p.IsRemote() || p.first == 0 || p.last == 0 || p.last > letters.size() || p.first > letters.size())
             return {};
         if (p.kind == Part::Kind::Between)
             continue;
-        const std::string_view piece = letters.substr(p.first - 1, p.last - p.first + 1);
+        std::string piece;
+        if (p.kind == Part::Kind::Base)
+            piece = letters.substr(p.first - 1, 1);
+        else if (p.Wraps())  // over the origin
+            piece = std::string(letters.substr(p.first - 1)).append(letters.substr(0, p.last));
+        else
+            piece = letters.substr(p.first - 1, p.last - p.first + 1);
         if (p.reverse)
             out += ReverseComplement(piece);
         else
-            out.append(piece);
+            out += piece;
     }
     return out;
 }
@@ -165,11 +195,17 @@ CdsTranslation TranslateCds(const Feature& feature, const Location& location, st
     const std::size_t codons = result.protein.size();
     const bool endsWithStop = codons > 0 && code->IsStop(CodonIndex(frame.substr(frame.size() - 3)));
     const char lastCodon = codons > 0 ? result.protein.back() : 0;
-    applyExceptions(feature, location, offset, result.protein);
+    applyExceptions(feature, location, letters.size(), offset, result.protein);
     // A final stop is not shown, whether the code or a /transl_except makes it.
     if (result.protein.size() == codons && codons > 0
         && ((endsWithStop && result.protein.back() == lastCodon) || result.protein.back() == '*'))
         result.protein.pop_back();
+    // The incomplete last codon of a CDS partial at its 3' end counts when
+    // its letters give one amino acid whatever follows (CGN is R).
+    const std::string_view rest = std::string_view(cds).substr(std::min(cds.size(), offset + frame.size()));
+    if (!rest.empty() && result.protein.size() == codons && threePrimePartial(location))
+        if (const char amino = code->AminoAcidOf(rest); amino != 'X' && amino != '*')
+            result.protein.push_back(amino);
 
     if (!given)
         return result;

@@ -141,76 +141,180 @@ std::string Feature::Name() const
     return {};
 }
 
-FeatureTable ReadFeatureTable(const InfoLines& info, Kind kind)
+std::string PlacedQualifier::TextWith(std::string_view name, const Location& moved) const
 {
-    FeatureTable table;
-    table.layout = kind == Kind::GenBank ? TableLayout::GenBank : TableLayout::Embl;
-    bool inTable = table.layout == TableLayout::Embl;  // GenBank: from the FEATURES line on
-    bool inLocation = false;
-    bool openQuote = false;  // the last qualifier's value is inside quotes
-    Feature* current = nullptr;
-    std::size_t index = 0;
-    for (auto it = info.begin(); it != info.end(); ++it, ++index) {
-        const std::string_view line = *it;
-        if (table.layout == TableLayout::GenBank && !inTable) {
-            inTable = BeginsWith(line, "FEATURES");
+    std::string text = "/";
+    text.append(name);
+    text += '=';
+    text.append(value, 0, from);
+    text += WriteLocation(moved);
+    text.append(After());
+    return text;
+}
+
+namespace {
+
+// The bytes of a key line before its location: the key and the blanks up
+// to column 22 at least.
+std::string_view keyPrefixOf(std::string_view line)
+{
+    std::size_t i = 5;
+    while (i < line.size() && line[i] != ' ')
+        ++i;
+    while (i < line.size() && line[i] == ' ')
+        ++i;
+    if (i < kValueColumn)
+        i = std::min(line.size(), kValueColumn);
+    return line.substr(0, i);
+}
+
+// Where the location of a qualifier that holds one stands in its compact
+// value: after "pos:" up to the comma or parenthesis that closes it, or the
+// whole value for /rpt_unit_range and /tag_peptide.
+bool placeOf(std::string_view name, std::string_view value, std::size_t& from, std::size_t& to)
+{
+    if (name == "rpt_unit_range" || name == "tag_peptide") {
+        from = 0;
+        to = value.size();
+        return !value.empty();
+    }
+    if (name != "transl_except" && name != "anticodon")
+        return false;
+    const std::size_t pos = value.find("pos:");
+    if (pos == std::string_view::npos)
+        return false;
+    from = pos + 4;
+    int depth = 0;
+    for (to = from; to < value.size(); ++to) {
+        const char c = value[to];
+        if (c == '(')
+            ++depth;
+        else if (c == ')' && depth-- == 0)
+            break;
+        else if (c == ',' && depth == 0)
+            break;
+    }
+    return to > from;
+}
+
+void placeQualifiers(Feature& f)
+{
+    for (std::size_t i = 0; i < f.qualifiers.size(); ++i) {
+        const Qualifier& q = f.qualifiers[i];
+        if (!q.hasValue)
             continue;
+        PlacedQualifier p;
+        p.qualifier = i;
+        p.value = q.value;
+        p.value.erase(std::remove(p.value.begin(), p.value.end(), ' '), p.value.end());
+        if (!placeOf(q.name, p.value, p.from, p.to))
+            continue;
+        LocationRead read = ReadLocation(std::string_view(p.value).substr(p.from, p.to - p.from));
+        if (!read.Ok())
+            continue;
+        p.location = std::move(read.location);
+        f.placed.push_back(std::move(p));
+    }
+}
+
+// Reads the table line by line.
+class TableReader {
+public:
+    TableReader(FeatureTable& table) : table_(table) {}
+
+    void Line(std::string_view line, std::size_t index)
+    {
+        if (table_.layout == TableLayout::GenBank && !inTable_) {
+            inTable_ = BeginsWith(line, "FEATURES");
+            return;
         }
-        const Row row = rowOf(line, table.layout);
+        const Row row = rowOf(line, table_.layout);
         if (row == Row::None) {
-            current = nullptr;
-            if (table.layout == TableLayout::GenBank && !line.empty() && line[0] != ' ')
-                inTable = BeginsWith(line, "FEATURES");
-            continue;
+            current_ = nullptr;
+            if (table_.layout == TableLayout::GenBank && !line.empty() && line[0] != ' ')
+                inTable_ = BeginsWith(line, "FEATURES");
+            return;
         }
         const std::string_view text = trimmed(line.size() > 5 ? line.substr(5) : std::string_view());
-        if (row == Row::Key) {
-            table.features.emplace_back();
-            current = &table.features.back();
-            const std::size_t blank = text.find(' ');
-            current->key.assign(text.substr(0, blank));
-            current->line = index;
-            const std::string_view rest =
-                blank == std::string_view::npos ? std::string_view() : trimmed(text.substr(blank));
-            inLocation = true;
-            openQuote = false;
-            if (!rest.empty() && rest.front() == '/') {
-                // No location before the qualifiers: a broken line.
-                inLocation = false;
-                startQualifier(*current, rest, index);
-                openQuote = quotes(rest) % 2 == 1;
-            } else {
-                current->locationText.assign(rest);
-            }
-            continue;
+        if (row == Row::Key)
+            keyLine(line, text, index);
+        else if (current_)  // not a continuation before any key (or under FH)
+            continuation(text, index);
+    }
+
+    void Finish()
+    {
+        for (Feature& f : table_.features) {
+            f.locationText.erase(std::remove(f.locationText.begin(), f.locationText.end(), ' '), f.locationText.end());
+            f.location = ReadLocation(f.locationText);
+            placeQualifiers(f);
         }
-        if (!current)
-            continue;  // continuation lines before any key (or under FH)
-        ++current->lines;
-        if (!openQuote && !text.empty() && text.front() == '/') {
-            inLocation = false;
-            startQualifier(*current, text, index);
-            openQuote = quotes(text) % 2 == 1;
-            continue;
+    }
+
+private:
+    void keyLine(std::string_view line, std::string_view text, std::size_t index)
+    {
+        table_.features.emplace_back();
+        current_ = &table_.features.back();
+        const std::size_t blank = text.find(' ');
+        current_->key.assign(text.substr(0, blank));
+        current_->keyPrefix.assign(keyPrefixOf(line));
+        current_->line = index;
+        const std::string_view rest = blank == std::string_view::npos ? std::string_view() : trimmed(text.substr(blank));
+        inLocation_ = true;
+        openQuote_ = false;
+        if (!rest.empty() && rest.front() == '/') {
+            // No location before the qualifiers: a broken line.
+            inLocation_ = false;
+            startQualifier(*current_, rest, index);
+            openQuote_ = quotes(rest) % 2 == 1;
+        } else {
+            current_->locationText.assign(rest);
         }
-        if (inLocation) {
-            ++current->locationLines;
-            current->locationText.append(text);
-            continue;
+    }
+
+    void continuation(std::string_view text, std::size_t index)
+    {
+        ++current_->lines;
+        if (!openQuote_ && !text.empty() && text.front() == '/') {
+            inLocation_ = false;
+            startQualifier(*current_, text, index);
+            openQuote_ = quotes(text) % 2 == 1;
+            return;
         }
-        if (current->qualifiers.empty())
-            continue;
-        Qualifier& q = current->qualifiers.back();
+        if (inLocation_) {
+            ++current_->locationLines;
+            current_->locationText.append(text);
+            return;
+        }
+        if (current_->qualifiers.empty())
+            return;
+        Qualifier& q = current_->qualifiers.back();
         ++q.lines;
         q.value += ' ';
         q.value.append(text);
         if (quotes(text) % 2 == 1)
-            openQuote = !openQuote;
+            openQuote_ = !openQuote_;
     }
-    for (Feature& f : table.features) {
-        f.locationText.erase(std::remove(f.locationText.begin(), f.locationText.end(), ' '), f.locationText.end());
-        f.location = ReadLocation(f.locationText);
-    }
+
+    FeatureTable& table_;
+    bool inTable_ = table_.layout == TableLayout::Embl;  // GenBank: from the FEATURES line on
+    bool inLocation_ = false;
+    bool openQuote_ = false;  // the last qualifier's value is inside quotes
+    Feature* current_ = nullptr;
+};
+
+}  // namespace
+
+FeatureTable ReadFeatureTable(const InfoLines& info, Kind kind)
+{
+    FeatureTable table;
+    table.layout = kind == Kind::GenBank ? TableLayout::GenBank : TableLayout::Embl;
+    TableReader reader(table);
+    std::size_t index = 0;
+    for (auto it = info.begin(); it != info.end(); ++it, ++index)
+        reader.Line(*it, index);
+    reader.Finish();
     return table;
 }
 

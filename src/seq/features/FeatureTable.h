@@ -36,19 +36,38 @@ struct Qualifier {
     std::string Compact() const;
 };
 
+// A qualifier whose value holds a location, which moves with the letters:
+// /transl_except=(pos:213..215,aa:Trp), /anticodon=(pos:34..36,aa:Phe),
+// /rpt_unit_range=20..22, /tag_peptide=100..130.
+struct PlacedQualifier {
+    std::size_t qualifier = 0;  // its index among the feature's qualifiers
+    std::string value;          // the value without blanks
+    std::size_t from = 0;       // where the location stands in `value`
+    std::size_t to = 0;
+    Location location;
+
+    // The qualifier's text, "/name=value", with `moved` for its location.
+    std::string TextWith(std::string_view name, const Location& moved) const;
+    // What follows the location: ",aa:Trp)".
+    std::string_view After() const { return std::string_view(value).substr(to); }
+};
+
 struct Feature {
     std::string key;
+    std::string keyPrefix;          // the key line's bytes before its location
     std::size_t line = 0;           // the key line in the annotation
     std::size_t lines = 1;          // all its lines, qualifiers included
     std::size_t locationLines = 1;  // the lines of its location, from the key line
     std::string locationText;       // as written, blanks removed
     LocationRead location;
     std::vector<Qualifier> qualifiers;
+    std::vector<PlacedQualifier> placed;  // those that read as locations
 
     const Qualifier* Find(std::string_view name) const;
-    // The first of /gene, /locus_tag, /label, /product and /note; empty
-    // when it has none.
+    // The feature's name wherever it is shown: the first of /gene,
+    // /locus_tag, /label, /product and /note; empty when it has none.
     std::string Name() const;
+    bool IsCds() const { return key == "CDS"; }
 };
 
 struct FeatureTable {

@@ -4,7 +4,7 @@
 
 #include "io/InputFile.h"
 #include "seq/ReadBatches.h"
-#include "seq/features/AnnotationUpdate.h"
+#include "seq/features/EntryCheck.h"
 
 namespace seq::features {
 

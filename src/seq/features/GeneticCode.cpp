@@ -1,5 +1,9 @@
 #include "seq/features/GeneticCode.h"
 
+#include <string>
+
+#include "seq/Composition.h"
+
 namespace seq::features {
 
 namespace {
@@ -63,6 +67,16 @@ constexpr GeneticCode kCodes[] = {
 };
 
 }  // namespace
+
+char GeneticCode::AminoAcidOf(std::string_view codon) const
+{
+    if (codon.size() > 3)
+        return 'X';
+    // A missing letter may be any base.
+    std::string whole(codon);
+    whole.resize(3, 'N');
+    return TranslateCodon(whole, aminoAcids);
+}
 
 const GeneticCode* FindGeneticCode(int id)
 {

@@ -20,6 +20,12 @@ struct GeneticCode {
         return codon >= 0
                && (aminoAcids[static_cast<std::size_t>(codon)] == '*' || starts[static_cast<std::size_t>(codon)] == '*');
     }
+    // The amino acid of a codon whose letters may stand for several bases
+    // (the IUPAC letters R, Y, K, M, S, W, B, D, H, V, N; U as T) or be
+    // missing (a codon of fewer than three letters, as a CDS's incomplete
+    // last one): the amino acid when every reading gives the same one,
+    // else 'X'.
+    char AminoAcidOf(std::string_view codon) const;
 };
 
 // The code numbered `id` (1 to 6, 9 to 16, 21 to 33); none for a number

@@ -61,15 +61,45 @@ private:
         return number(out);
     }
 
+    // An end: a position, `one-of(a,b,...)` or `(a.b)`. `out` is the lowest
+    // of an older form's positions for a first end, the highest for a last.
+    bool end(Position& out, char& mark, EndForm& form, bool firstEnd)
+    {
+        form = EndForm{};
+        if (eat("one-of(")) {
+            form.kind = EndForm::Kind::OneOf;
+            do {
+                Position n = 0;
+                if (!number(n))
+                    return false;
+                form.positions.push_back(n);
+            } while (eat(","));
+            if (!eat(")"))
+                return false;
+        } else if (i_ + 1 < s_.size() && s_[i_] == '(' && isDigit(s_[i_ + 1])) {
+            ++i_;
+            form.kind = EndForm::Kind::Within;
+            Position a = 0, b = 0;
+            if (!number(a) || !eat(".") || !number(b) || !eat(")"))
+                return false;
+            form.positions = {a, b};
+        } else {
+            return position(out, mark);
+        }
+        mark = 0;
+        const auto [low, high] = std::minmax_element(form.positions.begin(), form.positions.end());
+        out = firstEnd ? *low : *high;
+        return true;
+    }
+
     // A list of locations inside an operator's parentheses.
-    bool list(std::vector<Part>& parts, Operator& op, int depth)
+    bool list(std::vector<Part>& parts, int depth)
     {
         do {
             Operator inner = Operator::None;
             if (!location(parts, inner, depth + 1))
                 return false;
         } while (eat(","));
-        (void)op;
         return eat(")");
     }
 
@@ -86,22 +116,37 @@ private:
                 op = innerOp;
             std::reverse(inner.begin(), inner.end());
             for (Part& p : inner) {
-                p.reverse = !p.reverse;
+                p.reverse = p.kind != Part::Kind::Gap && !p.reverse;  // a gap has no strand
                 parts.push_back(std::move(p));
             }
             return true;
         }
-        if (eat("join(")) {
-            if (op == Operator::None)
-                op = Operator::Join;
-            return list(parts, op, depth);
-        }
-        if (eat("order(")) {
-            if (op == Operator::None)
-                op = Operator::Order;
-            return list(parts, op, depth);
-        }
+        for (const auto& [word, kind] : {std::pair{"join(", Operator::Join}, std::pair{"order(", Operator::Order}})
+            if (eat(word)) {
+                // The outermost operator names the whole; inner ones flatten.
+                if (op == Operator::None)
+                    op = kind;
+                return list(parts, depth);
+            }
+        if (eat("gap("))
+            return gap(parts);
         return part(parts);
+    }
+
+    // gap(), gap(50) or gap(unk100), kept as written.
+    bool gap(std::vector<Part>& parts)
+    {
+        const std::size_t start = i_ - 4;
+        eat("unk");
+        while (i_ < s_.size() && isDigit(s_[i_]))
+            ++i_;
+        if (!eat(")"))
+            return false;
+        Part p;
+        p.kind = Part::Kind::Gap;
+        p.gap.assign(s_.substr(start, i_ - start));
+        parts.push_back(std::move(p));
+        return true;
     }
 
     bool part(std::vector<Part>& parts)
@@ -120,12 +165,15 @@ private:
             p.remote.assign(accession);
             i_ = j + 1;
         }
-        if (!position(p.first, p.firstMark))
+        if (!end(p.first, p.firstMark, p.firstForm, true))
             return false;
         if (eat("..")) {
             p.kind = Part::Kind::Range;
-            if (!position(p.last, p.lastMark))
+            if (!end(p.last, p.lastMark, p.lastForm, false))
                 return false;
+        } else if (!p.firstForm.Plain()) {
+            p.kind = Part::Kind::Base;  // one letter of those named
+            p.last = *std::max_element(p.firstForm.positions.begin(), p.firstForm.positions.end());
         } else if (eat("^")) {
             p.kind = Part::Kind::Between;
             if (p.firstMark || !number(p.last))
@@ -167,23 +215,50 @@ void appendNumber(std::string& out, Position n)
     out.append(buffer, result.ptr);
 }
 
+void appendEnd(std::string& out, Position at, char mark, const EndForm& form)
+{
+    if (form.kind == EndForm::Kind::OneOf) {
+        out += "one-of(";
+        for (std::size_t i = 0; i < form.positions.size(); ++i) {
+            if (i > 0)
+                out += ',';
+            appendNumber(out, form.positions[i]);
+        }
+        out += ')';
+        return;
+    }
+    if (form.kind == EndForm::Kind::Within && form.positions.size() == 2) {
+        out += '(';
+        appendNumber(out, form.positions[0]);
+        out += '.';
+        appendNumber(out, form.positions[1]);
+        out += ')';
+        return;
+    }
+    if (mark)
+        out += mark;
+    appendNumber(out, at);
+}
+
 void appendSimple(std::string& out, const Part& p)
 {
+    if (p.kind == Part::Kind::Gap) {
+        out += p.gap;
+        return;
+    }
     if (p.IsRemote()) {
         out += p.remote;
         out += ':';
     }
-    if (p.firstMark)
-        out += p.firstMark;
-    appendNumber(out, p.first);
+    appendEnd(out, p.first, p.firstMark, p.firstForm);
     switch (p.kind) {
     case Part::Kind::Base:
+    case Part::Kind::Gap:
         return;
     case Part::Kind::Range:
         out += "..";
-        if (p.lastMark)
-            out += p.lastMark;
-        break;
+        appendEnd(out, p.last, p.lastMark, p.lastForm);
+        return;
     case Part::Kind::Between:
         out += '^';
         break;
@@ -194,36 +269,38 @@ void appendSimple(std::string& out, const Part& p)
     appendNumber(out, p.last);
 }
 
-char turned(char mark)
-{
-    return mark == '<' ? '>' : mark == '>' ? '<' : mark;
-}
-
 }  // namespace
 
-Position Part::Length() const
+Position Part::Length(Position letters) const
 {
+    if (!IsLocal())
+        return 0;
     switch (kind) {
     case Kind::Base:
         return 1;
     case Kind::Between:
+    case Kind::Gap:
         return 0;
     default:
-        return last >= first ? last - first + 1 : 0;
+        if (last >= first)
+            return last - first + 1;
+        // Over the origin: first..letters, then 1..last.
+        return (letters >= first ? letters - first + 1 : 0) + last;
     }
 }
 
 bool Part::operator==(const Part& o) const
 {
     return kind == o.kind && first == o.first && last == o.last && firstMark == o.firstMark
-           && lastMark == o.lastMark && reverse == o.reverse && remote == o.remote;
+           && lastMark == o.lastMark && reverse == o.reverse && remote == o.remote && firstForm == o.firstForm
+           && lastForm == o.lastForm && gap == o.gap;
 }
 
 Position Location::Lowest() const
 {
     Position low = 0;
     for (const Part& p : parts)
-        if (!p.IsRemote())
+        if (p.IsLocal())
             low = low == 0 ? std::min(p.first, p.last) : std::min({low, p.first, p.last});
     return low;
 }
@@ -232,18 +309,22 @@ Position Location::Highest() const
 {
     Position high = 0;
     for (const Part& p : parts)
-        if (!p.IsRemote())
+        if (p.IsLocal())
             high = std::max({high, p.first, p.last});
     return high;
 }
 
-Position Location::Length() const
+Position Location::Length(Position letters) const
 {
     Position sum = 0;
     for (const Part& p : parts)
-        if (!p.IsRemote())
-            sum += p.Length();
+        sum += p.Length(letters);
     return sum;
+}
+
+bool Location::Wraps() const
+{
+    return std::any_of(parts.begin(), parts.end(), [](const Part& p) { return p.Wraps(); });
 }
 
 LocationRead ReadLocation(std::string_view text)
@@ -274,16 +355,20 @@ std::string WriteLocation(const Location& location)
     const auto& parts = location.parts;
     if (parts.empty())
         return out;
+    // A gap has no strand: it is never written in complement().
+    auto stranded = [](const Part& p) { return p.reverse && p.kind != Part::Kind::Gap; };
     if (parts.size() == 1) {
-        if (parts[0].reverse)
+        if (stranded(parts[0]))
             out += "complement(";
         appendSimple(out, parts[0]);
-        if (parts[0].reverse)
+        if (stranded(parts[0]))
             out += ')';
         return out;
     }
     const char* op = location.op == Operator::Order ? "order(" : "join(";
-    const bool allReverse = std::all_of(parts.begin(), parts.end(), [](const Part& p) { return p.reverse; });
+    const bool allReverse = std::any_of(parts.begin(), parts.end(), stranded)
+                            && std::all_of(parts.begin(), parts.end(),
+                                           [](const Part& p) { return p.reverse || p.kind == Part::Kind::Gap; });
     if (allReverse) {
         out += "complement(";
         out += op;
@@ -299,119 +384,14 @@ std::string WriteLocation(const Location& location)
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (i > 0)
             out += ',';
-        if (parts[i].reverse)
+        if (stranded(parts[i]))
             out += "complement(";
         appendSimple(out, parts[i]);
-        if (parts[i].reverse)
+        if (stranded(parts[i]))
             out += ')';
     }
     out += ')';
     return out;
-}
-
-Position Edit::LettersAfter() const
-{
-    switch (kind) {
-    case Kind::Insert:
-        return letters + count;
-    case Kind::Remove:
-        return letters >= count ? letters - count : 0;
-    case Kind::Reverse:
-        break;
-    }
-    return letters;
-}
-
-MapEffect MapLocation(Location& location, const Edit& edit)
-{
-    MapEffect effect;
-    const Position p = edit.at;
-    const Position k = edit.count;
-    const Position n = edit.letters;
-    auto& parts = location.parts;
-    switch (edit.kind) {
-    case Edit::Kind::Insert:
-        if (k == 0)
-            return effect;
-        for (Part& part : parts) {
-            if (part.IsRemote())
-                continue;
-            if (part.kind == Part::Kind::Between && part.last == part.first + 1 && part.first == p)
-                continue;  // an insertion at a site leaves it before the new letters
-            if ((part.kind == Part::Kind::Range || part.kind == Part::Kind::Within) && part.first <= p
-                && p < part.last)
-                effect.touched = true;
-            if (part.first > p)
-                part.first += k;
-            if (part.last > p)
-                part.last += k;
-        }
-        return effect;
-    case Edit::Kind::Remove: {
-        if (k == 0)
-            return effect;
-        const Position end = p + k;  // the last letter removed
-        auto gone = [&](Position x) { return x > p && x <= end; };
-        auto moved = [&](Position x) { return x > end ? x - k : x; };
-        std::vector<Part> kept;
-        kept.reserve(parts.size());
-        for (Part& part : parts) {
-            if (part.IsRemote()) {
-                kept.push_back(std::move(part));
-                continue;
-            }
-            if (part.kind == Part::Kind::Base || part.kind == Part::Kind::Between) {
-                if (gone(part.first) || gone(part.last)) {
-                    effect.cut = effect.touched = true;
-                    continue;
-                }
-                part.first = moved(part.first);
-                part.last = moved(part.last);
-                kept.push_back(std::move(part));
-                continue;
-            }
-            const Position a = part.first;
-            const Position b = part.last;
-            if (a > end || b <= p) {
-                part.first = moved(a);
-                part.last = moved(b);
-                kept.push_back(std::move(part));
-                continue;
-            }
-            effect.cut = effect.touched = true;
-            if (a > p && b <= end)
-                continue;  // every letter gone
-            part.first = a <= p ? a : p + 1;
-            part.last = b > end ? b - k : p;
-            kept.push_back(std::move(part));
-        }
-        parts = std::move(kept);
-        if (parts.size() < 2)
-            location.op = Operator::None;
-        return effect;
-    }
-    case Edit::Kind::Reverse:
-        for (Part& part : parts) {
-            // A part past the letters has no place on the other strand: it stays.
-            if (part.IsRemote() || part.first > n || part.last > n)
-                continue;
-            const Position first = n + 1 - part.last;
-            const Position last = n + 1 - part.first;
-            const char firstMark = turned(part.lastMark);
-            const char lastMark = turned(part.firstMark);
-            part.first = first;
-            part.last = last;
-            if (part.kind == Part::Kind::Base) {
-                part.firstMark = turned(part.firstMark);
-            } else {
-                part.firstMark = firstMark;
-                part.lastMark = lastMark;
-            }
-            part.reverse = !part.reverse;
-        }
-        return effect;
-    }
-    return effect;
 }
 
 }  // namespace seq::features

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "seq/GenBankRecord.h"
+#include "seq/HeaderLines.h"
 #include "seq/formats/EmblLetters.h"
 
 namespace seq {
@@ -317,14 +318,6 @@ void writeFeature(EmblLines& embl, std::string_view raw)
     embl.Put("FT", data);
 }
 
-void appendCount(std::string& s, std::size_t n, std::string_view what)
-{
-    s += ' ';
-    s += std::to_string(n);
-    s += ' ';
-    s.append(what);
-    s += ';';
-}
 }  // namespace
 
 void WriteGenBankAsEmbl(const EntryView& entry, LineSink& out, const Tags& tags)
@@ -401,14 +394,9 @@ void WriteGenBankAsEmbl(const EntryView& entry, LineSink& out, const Tags& tags)
     for (char c : entry.Sequence)
         ++counts[static_cast<unsigned char>(c)];
     const std::size_t acgt = counts['A'] + counts['C'] + counts['G'] + counts['T'];
-    line.assign(tags.Sq);
-    line += "   Sequence " + std::to_string(entry.Sequence.size()) + " BP;";
-    appendCount(line, counts['A'], "A");
-    appendCount(line, counts['C'], "C");
-    appendCount(line, counts['G'], "G");
-    appendCount(line, counts['T'], "T");
-    appendCount(line, entry.Sequence.size() - acgt, "other");
-    out.Line(line);
+    out.Line(SqLine(SqFigures{entry.Sequence.size(), counts['A'], counts['C'], counts['G'], counts['T'],
+                              entry.Sequence.size() - acgt},
+                    tags.Sq));
     WriteEmblLetters(entry.Sequence, out);
     out.Line(tags.End);
 }
