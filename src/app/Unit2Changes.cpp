@@ -45,7 +45,7 @@ bool TForm2::AnnotationOnLettersNow()
     std::string letters = index_.Letters();
     if (std::optional<AnnotationSource> source = AnnotationNow(); source && AnnotationFollowsLetters(*entry)) {
         seq::features::AnnotationUpdate update =
-            seq::features::UpdateAnnotation(source->Before(), letters, source->edits);
+            seq::features::UpdateAnnotation(source->Before(), letters, source->Edits());
         if (update.changed) {
             switch (AskAnnotationUpdate(this, update)) {
             case AnnotationAnswer::Cancel: return false;
