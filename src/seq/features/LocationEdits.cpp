@@ -126,11 +126,14 @@ Outcome removeFromWrap(Part& part, const Removal& r, Position letters)
     const Outcome t = removeFromRange(tail, r);
     if (h == Outcome::Gone && t == Outcome::Gone)
         return Outcome::Gone;
-    if (h == Outcome::Gone)
+    // Either end keeps its mark when the piece it ends is all that remains.
+    if (h == Outcome::Gone) {
+        tail.firstMark = part.firstMark;
         part = tail;
-    else if (t == Outcome::Gone)
+    } else if (t == Outcome::Gone) {
+        head.lastMark = part.lastMark;
         part = head;
-    else {
+    } else {
         part.first = head.first;
         part.last = tail.last;
     }
