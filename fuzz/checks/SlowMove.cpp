@@ -239,6 +239,14 @@ std::optional<RefPart> movePart(RefPart p, const Tape& t, bool reversing, RefEff
     }
     if (kept < letters)
         effect.cut = effect.touched = true;
+    // A range over the origin cut down to one of its pieces loses the mark
+    // of the end that went with the other.
+    if (spans.size() == 2) {
+        if (t.KeptIn(spans[0].lo, spans[0].hi) == 0)
+            p.firstMark = 0;
+        if (t.KeptIn(spans[1].lo, spans[1].hi) == 0)
+            p.lastMark = 0;
+    }
     if (freshInside(p, spans, t))
         effect.touched = true;
     if (!first)

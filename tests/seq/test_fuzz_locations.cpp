@@ -146,7 +146,7 @@ TEST(FuzzLocations, SlowMoverFollowsTheLetters)
         {"1..100", {K::Insert, 100, 5, 100}, true, "none [range 1 100 +]", "000"},
         {"90..10", {K::Remove, 85, 10, 100}, true, "none [range 86 10 +]", "110"},
         {"90..10", {K::Remove, 5, 10, 100}, true, "none [range 80 5 +]", "110"},
-        {"<90..10", {K::Remove, 10, 90, 100}, true, "none [range <1 10 +]", "110"},
+        {"<90..>10", {K::Remove, 10, 90, 100}, true, "none [range 1 >10 +]", "110"},
         {"90..10", {K::Reverse, 0, 0, 100}, true, "none [range 91 11 -]", "000"},
         {"100^1", {K::Insert, 0, 5, 100}, true, "none [site 105 1 +]", "000"},
     };

@@ -126,14 +126,11 @@ Outcome removeFromWrap(Part& part, const Removal& r, Position letters)
     const Outcome t = removeFromRange(tail, r);
     if (h == Outcome::Gone && t == Outcome::Gone)
         return Outcome::Gone;
-    // Either end keeps its mark when the piece it ends is all that remains.
-    if (h == Outcome::Gone) {
-        tail.firstMark = part.firstMark;
+    if (h == Outcome::Gone)
         part = tail;
-    } else if (t == Outcome::Gone) {
-        head.lastMark = part.lastMark;
+    else if (t == Outcome::Gone)
         part = head;
-    } else {
+    else {
         part.first = head.first;
         part.last = tail.last;
     }
