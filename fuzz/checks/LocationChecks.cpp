@@ -57,6 +57,18 @@ Pos plus(Pos a, Pos b)
 }
 
 // Conversions between the code's types and the reference's.
+RefPart::Form asRef(const f::EndForm& form)
+{
+    RefPart::Form out;
+    switch (form.kind) {
+    case f::EndForm::Kind::Exact: break;
+    case f::EndForm::Kind::OneOf: out.kind = 'o'; break;
+    case f::EndForm::Kind::Within: out.kind = 'w'; break;
+    }
+    out.positions = form.positions;
+    return out;
+}
+
 RefLocation asRef(const f::Location& l)
 {
     RefLocation out;
@@ -72,7 +84,7 @@ RefLocation asRef(const f::Location& l)
         case f::Part::Kind::Range: r.kind = RefPart::Kind::Range; break;
         case f::Part::Kind::Between: r.kind = RefPart::Kind::Site; break;
         case f::Part::Kind::Within: r.kind = RefPart::Kind::Within; break;
-        case f::Part::Kind::Gap: continue;  // a gap holds no letters of the entry
+        case f::Part::Kind::Gap: r.kind = RefPart::Kind::Gap; break;
         }
         r.first = p.first;
         r.last = p.last;
@@ -80,6 +92,9 @@ RefLocation asRef(const f::Location& l)
         r.lastMark = p.lastMark;
         r.reverse = p.reverse;
         r.remote = p.remote;
+        r.gap = p.gap;
+        r.firstForm = asRef(p.firstForm);
+        r.lastForm = asRef(p.lastForm);
         out.parts.push_back(std::move(r));
     }
     return out;
@@ -116,7 +131,8 @@ Pos lettersAfter(const RefEdit& e)
 bool same(const RefPart& a, const RefPart& b)
 {
     return a.kind == b.kind && a.first == b.first && a.last == b.last && a.firstMark == b.firstMark
-           && a.lastMark == b.lastMark && a.reverse == b.reverse && a.remote == b.remote;
+           && a.lastMark == b.lastMark && a.reverse == b.reverse && a.remote == b.remote && a.gap == b.gap
+           && a.firstForm == b.firstForm && a.lastForm == b.lastForm;
 }
 
 bool same(const RefLocation& a, const RefLocation& b)
@@ -124,6 +140,11 @@ bool same(const RefLocation& a, const RefLocation& b)
     return a.op == b.op && a.parts.size() == b.parts.size()
            && std::equal(a.parts.begin(), a.parts.end(), b.parts.begin(),
                          [](const RefPart& x, const RefPart& y) { return same(x, y); });
+}
+
+std::string flags(bool a, bool b, bool c)
+{
+    return std::string{a ? '1' : '0', b ? '1' : '0', c ? '1' : '0'};
 }
 
 std::string describe(const RefEdit& e)
@@ -171,7 +192,7 @@ std::string checkEnds(const f::Location& code, const RefLocation& ref, const std
 // more, many more, or (on a linear entry) fewer, so that parts lie past them.
 Pos chooseLetters(const RefLocation& l, bool circular, Choices& c)
 {
-    const Pos high = l.Highest();
+    const Pos high = l.Farthest();
     switch (c.Byte() % 8) {
     case 3: return plus(high, c.Byte() % 16);
     case 4: return high + c.UpTo(kMax - high);
@@ -244,10 +265,10 @@ std::vector<RefEdit> chooseEdit(const RefLocation& l, Pos letters, Choices& c)
 std::string checkEdits(const f::Location& read, const RefLocation& ref, bool circular, Choices& c,
                        const std::string& what)
 {
-    const bool judged = circular || !ref.AnyBackwards();
+    bool judged = !ref.AnyBackwards(circular);
     Pos letters = chooseLetters(ref, circular, c);
     // Two reverse complements give back what they began with.
-    if (ref.Highest() <= letters) {
+    if (ref.Farthest() <= letters) {
         f::Location twice = read;
         mapThrough(twice, {RefEdit::Kind::Reverse, 0, 0, letters}, circular);
         mapThrough(twice, {RefEdit::Kind::Reverse, 0, 0, letters}, circular);
@@ -257,12 +278,18 @@ std::string checkEdits(const f::Location& read, const RefLocation& ref, bool cir
     }
     f::Location code = read;
     RefLocation slow = ref;
+    std::vector<f::Edit> log;
+    f::MapEffect all;
     const int steps = 1 + c.Byte() % 6;
     for (int i = 0; i < steps && !code.Empty(); ++i)
         for (const RefEdit& e : chooseEdit(slow, letters, c)) {
             const std::string step = what + ", " + describe(e);
             const RefLocation before = asRef(code);
             const f::MapEffect effect = mapThrough(code, e, circular);
+            log.push_back(asEdit(e));
+            all.cut = all.cut || effect.cut;
+            all.touched = all.touched || effect.touched;
+            all.leftAsWritten = all.leftAsWritten || effect.leftAsWritten;
             if (asEdit(e).LettersAfter() != lettersAfter(e))
                 return step + ": " + std::to_string(asEdit(e).LettersAfter()) + " letters after it";
             letters = lettersAfter(e);
@@ -270,6 +297,10 @@ std::string checkEdits(const f::Location& read, const RefLocation& ref, bool cir
             std::string err = checkWritten(code, step);
             if (!err.empty())
                 return err;
+            // A location left as written may come to reach past the letters
+            // of a circular entry, where the reference has no letters for it.
+            if (circular && slow.Farthest() > e.letters)
+                judged = false;
             if (!judged)
                 continue;
             RefEffect want;
@@ -277,14 +308,22 @@ std::string checkEdits(const f::Location& read, const RefLocation& ref, bool cir
             if (!same(asRef(code), slow))
                 return step + ": " + DescribeLocation(before) + " became " + DescribeLocation(asRef(code))
                        + " instead of " + DescribeLocation(slow);
-            if (effect.cut != want.cut || effect.touched != want.touched)
-                return step + ": cut " + std::to_string(effect.cut) + " touched " + std::to_string(effect.touched)
-                       + " instead of " + std::to_string(want.cut) + " " + std::to_string(want.touched)
-                       + " for " + DescribeLocation(before);
+            if (effect.cut != want.cut || effect.touched != want.touched || effect.leftAsWritten != want.leftAsWritten)
+                return step + ": cut, touched, left as written " + flags(effect.cut, effect.touched, effect.leftAsWritten)
+                       + " instead of " + flags(want.cut, want.touched, want.leftAsWritten) + " for "
+                       + DescribeLocation(before);
             err = checkEnds(code, slow, step);
             if (!err.empty())
                 return err;
         }
+    // The whole run at once is the steps one by one; a step that cannot
+    // move it leaves it as it was read.
+    const f::Moved whole = f::MoveThrough(read, log);
+    const f::Location& want = all.leftAsWritten ? read : code;
+    if (whole.location != want || whole.effect.leftAsWritten != all.leftAsWritten
+        || (!all.leftAsWritten && (whole.effect.cut != all.cut || whole.effect.touched != all.touched)))
+        return what + ": moved through its " + std::to_string(log.size()) + " edits at once, it is "
+               + DescribeLocation(asRef(whole.location)) + " instead of " + DescribeLocation(asRef(want));
     return {};
 }
 

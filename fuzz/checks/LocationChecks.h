@@ -33,7 +33,7 @@ namespace fuzzcheck {
 // Circular entries: a range a..b with a > b covers a to the end, then 1 to b.
 // The reference moves such ranges; turn this on to fuzz circular entries
 // once MapLocation is told an entry's topology.
-inline constexpr bool kFuzzCircular = false;
+inline constexpr bool kFuzzCircular = true;
 
 // Every check on one text, with the entry's length and the edits drawn from
 // `choices` (the bytes after the text), and on one input as the fuzzer gives it.

@@ -46,7 +46,49 @@ std::optional<Pos> digits(std::string_view s, std::size_t& at)
     return value;
 }
 
-// One part: [accession:] then 467, <1..>888, 102.110 or 123^124.
+// An end at `at`: a plain position with its mark, one-of(a,b,...) or (a.b).
+bool end(std::string_view s, std::size_t& at, Pos& out, char& mark, RefPart::Form& form, bool firstEnd)
+{
+    if (startsWith(s, at, "one-of(")) {
+        at += 7;
+        form.kind = 'o';
+        do {
+            const auto x = digits(s, at);
+            if (!x)
+                return false;
+            form.positions.push_back(*x);
+        } while (startsWith(s, at, ",") && ++at);
+        if (!startsWith(s, at, ")"))
+            return false;
+        ++at;
+    } else if (startsWith(s, at, "(") && at + 1 < s.size() && digit(s[at + 1])) {
+        ++at;
+        form.kind = 'w';
+        const auto a = digits(s, at);
+        if (!a || !startsWith(s, at, "."))
+            return false;
+        ++at;
+        const auto b = digits(s, at);
+        if (!b || !startsWith(s, at, ")"))
+            return false;
+        ++at;
+        form.positions = {*a, *b};
+    } else {
+        if (at < s.size() && (s[at] == '<' || s[at] == '>'))
+            mark = s[at++];
+        const auto x = digits(s, at);
+        if (!x)
+            return false;
+        out = *x;
+        return true;
+    }
+    const auto [low, high] = std::minmax_element(form.positions.begin(), form.positions.end());
+    out = firstEnd ? *low : *high;
+    return true;
+}
+
+// One part: [accession:] then 467, <1..>888, 102.110, 123^124, with
+// one-of() or (a.b) for a position of a base or an end of a range.
 std::optional<RefPart> simplePart(std::string_view s, std::size_t& at)
 {
     RefPart p;
@@ -57,18 +99,21 @@ std::optional<RefPart> simplePart(std::string_view s, std::size_t& at)
         p.remote = std::string(s.substr(at, k - at));
         at = k + 1;
     }
-    if (at < s.size() && (s[at] == '<' || s[at] == '>'))
-        p.firstMark = s[at++];
-    const auto first = digits(s, at);
-    if (!first)
+    if (!end(s, at, p.first, p.firstMark, p.firstForm, true))
         return std::nullopt;
-    p.first = *first;
     if (startsWith(s, at, "..")) {
         at += 2;
         p.kind = RefPart::Kind::Range;
-        if (at < s.size() && (s[at] == '<' || s[at] == '>'))
-            p.lastMark = s[at++];
-    } else if (startsWith(s, at, "^") || startsWith(s, at, ".")) {
+        if (!end(s, at, p.last, p.lastMark, p.lastForm, false))
+            return std::nullopt;
+        return p;
+    }
+    if (p.firstForm.kind) {
+        p.kind = RefPart::Kind::Base;  // one of the letters named
+        p.last = *std::max_element(p.firstForm.positions.begin(), p.firstForm.positions.end());
+        return p;
+    }
+    if (startsWith(s, at, "^") || startsWith(s, at, ".")) {
         p.kind = s[at] == '^' ? RefPart::Kind::Site : RefPart::Kind::Within;
         ++at;
         if (p.firstMark)
@@ -85,6 +130,23 @@ std::optional<RefPart> simplePart(std::string_view s, std::size_t& at)
     return p;
 }
 
+// gap(), gap(50) or gap(unk100) at `at`, kept as written.
+std::optional<RefPart> gapPart(std::string_view s, std::size_t& at)
+{
+    std::size_t k = at + 4;
+    if (startsWith(s, k, "unk"))
+        k += 3;
+    while (k < s.size() && digit(s[k]))
+        ++k;
+    if (!startsWith(s, k, ")"))
+        return std::nullopt;
+    RefPart p;
+    p.kind = RefPart::Kind::Gap;
+    p.gap = std::string(s.substr(at, k + 1 - at));
+    at = k + 1;
+    return p;
+}
+
 struct Group {
     char kind;  // 'c' complement, 'j' join, 'o' order
     std::vector<RefPart> parts;
@@ -96,28 +158,42 @@ std::string number(Pos n)
     return std::to_string(n);
 }
 
+std::string endText(Pos at, char mark, const RefPart::Form& form)
+{
+    std::string out;
+    for (std::size_t i = 0; i < form.positions.size(); ++i)
+        out += (i > 0 ? (form.kind == 'o' ? "," : ".") : "") + number(form.positions[i]);
+    if (form.kind == 'o')
+        return "one-of(" + out + ")";
+    if (form.kind == 'w')
+        return "(" + out + ")";
+    return (mark ? std::string(1, mark) : "") + number(at);
+}
+
 std::string simpleText(const RefPart& p)
 {
+    if (p.kind == RefPart::Kind::Gap)
+        return p.gap;
     std::string out = p.remote.empty() ? "" : p.remote + ":";
-    if (p.firstMark)
-        out += p.firstMark;
-    out += number(p.first);
+    out += endText(p.first, p.firstMark, p.firstForm);
     switch (p.kind) {
-    case RefPart::Kind::Base: return out;
-    case RefPart::Kind::Range:
-        out += "..";
-        if (p.lastMark)
-            out += p.lastMark;
-        break;
+    case RefPart::Kind::Base:
+    case RefPart::Kind::Gap: return out;
+    case RefPart::Kind::Range: return out + ".." + endText(p.last, p.lastMark, p.lastForm);
     case RefPart::Kind::Site: out += "^"; break;
     case RefPart::Kind::Within: out += "."; break;
     }
     return out + number(p.last);
 }
 
+bool stranded(const RefPart& p)
+{
+    return p.reverse && p.kind != RefPart::Kind::Gap;
+}
+
 std::string strandText(const RefPart& p)
 {
-    return p.reverse ? "complement(" + simpleText(p) + ")" : simpleText(p);
+    return stranded(p) ? "complement(" + simpleText(p) + ")" : simpleText(p);
 }
 
 }  // namespace
@@ -131,9 +207,29 @@ Pos RefLocation::Highest() const
     return high;
 }
 
-bool RefLocation::AnyBackwards() const
+Pos RefLocation::Farthest() const
 {
-    return std::any_of(parts.begin(), parts.end(), [](const RefPart& p) { return p.Backwards(); });
+    Pos high = 0;
+    for (const RefPart& p : parts)
+        if (p.Local())
+            for (Pos x : p.Positions())
+                high = std::max(high, x);
+    return high;
+}
+
+bool RefLocation::AnyBackwards(bool circular) const
+{
+    return std::any_of(parts.begin(), parts.end(), [circular](const RefPart& p) {
+        return p.Backwards() && !(circular && p.kind == RefPart::Kind::Range);
+    });
+}
+
+std::vector<Pos> RefPart::Positions() const
+{
+    std::vector<Pos> all{first, last};
+    all.insert(all.end(), firstForm.positions.begin(), firstForm.positions.end());
+    all.insert(all.end(), lastForm.positions.begin(), lastForm.positions.end());
+    return all;
 }
 
 std::optional<RefLocation> SlowReadLocation(std::string_view text)
@@ -178,7 +274,7 @@ std::optional<RefLocation> SlowReadLocation(std::string_view text)
                 open.push_back(Group{kind, {}, 0});
                 continue;
             }
-            auto part = simplePart(s, at);
+            auto part = startsWith(s, at, "gap(") ? gapPart(s, at) : simplePart(s, at);
             if (!part)
                 return std::nullopt;
             finish({std::move(*part)});
@@ -198,7 +294,7 @@ std::optional<RefLocation> SlowReadLocation(std::string_view text)
             if (g.kind == 'c') {
                 std::reverse(g.parts.begin(), g.parts.end());
                 for (RefPart& p : g.parts)
-                    p.reverse = !p.reverse;
+                    p.reverse = p.kind != RefPart::Kind::Gap && !p.reverse;  // a gap has no strand
             }
             finish(std::move(g.parts));
             continue;
@@ -224,7 +320,10 @@ std::string SlowWriteLocation(const RefLocation& location)
         return strandText(parts[0]);
     const std::string op = location.op == RefLocation::Op::Order ? "order(" : "join(";
     std::string inside;
-    if (std::all_of(parts.begin(), parts.end(), [](const RefPart& p) { return p.reverse; })) {
+    // A gap, which has no strand, goes along with parts on the reverse strand.
+    if (std::any_of(parts.begin(), parts.end(), stranded)
+        && std::all_of(parts.begin(), parts.end(),
+                       [](const RefPart& p) { return p.reverse || p.kind == RefPart::Kind::Gap; })) {
         for (std::size_t i = parts.size(); i-- > 0;)
             inside += simpleText(parts[i]) + (i > 0 ? "," : "");
         return "complement(" + op + inside + "))";
@@ -236,13 +335,18 @@ std::string SlowWriteLocation(const RefLocation& location)
 
 std::string DescribePart(const RefPart& p)
 {
-    static const char* const kinds[] = {"base", "range", "site", "within"};
+    static const char* const kinds[] = {"base", "range", "site", "within", "gap"};
     std::string out = kinds[static_cast<int>(p.kind)];
+    if (p.kind == RefPart::Kind::Gap)
+        return out + " " + p.gap + (p.reverse ? " -" : " +");
     out += " " + (p.firstMark ? std::string(1, p.firstMark) : "") + number(p.first);
     out += " " + (p.lastMark ? std::string(1, p.lastMark) : "") + number(p.last);
     out += p.reverse ? " -" : " +";
     if (!p.remote.empty())
         out += " in " + p.remote;
+    for (const RefPart::Form* form : {&p.firstForm, &p.lastForm})
+        if (form->kind)
+            out += " " + endText(0, 0, *form);
     return out;
 }
 

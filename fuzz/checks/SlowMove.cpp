@@ -168,7 +168,7 @@ bool freshInside(const RefPart& p, const std::vector<Span>& spans, const Tape& t
 // New letters right at a site between two letters that follow each other.
 bool freshAtSite(const RefPart& p, const Tape& t)
 {
-    if (next(p.first, t) != p.last)
+    if (p.first == p.last || next(p.first, t) != p.last)
         return false;
     for (std::size_t i = 0; i < t.Runs().size(); ++i) {
         if (t.Runs()[i].fresh && t.OldBefore(i) == p.first && t.OldAfter(i) == p.last)
@@ -180,6 +180,17 @@ bool freshAtSite(const RefPart& p, const Tape& t)
 char turned(char mark)
 {
     return mark == '<' ? '>' : mark == '>' ? '<' : mark;
+}
+
+// An older form's positions, each where its letter went; read from the
+// other strand, in the other order.
+RefPart::Form moved(RefPart::Form form, const Tape& t, bool reversing)
+{
+    for (Pos& x : form.positions)
+        x = *t.Image(x);
+    if (reversing)
+        std::reverse(form.positions.begin(), form.positions.end());
+    return form;
 }
 
 // The part after the edit, or nothing when it has lost its letters.
@@ -203,6 +214,7 @@ std::optional<RefPart> movePart(RefPart p, const Tape& t, bool reversing, RefEff
         }
         p.first = reversing ? *b : *a;
         p.last = reversing ? *a : *b;
+        p.firstForm = moved(p.firstForm, t, reversing);
         if (reversing) {
             p.reverse = !p.reverse;
             if (p.kind == RefPart::Kind::Base)
@@ -227,32 +239,73 @@ std::optional<RefPart> movePart(RefPart p, const Tape& t, bool reversing, RefEff
     }
     if (kept < letters)
         effect.cut = effect.touched = true;
+    // A range over the origin cut down to one of its pieces loses the mark
+    // of the end that went with the other.
+    if (spans.size() == 2) {
+        if (t.KeptIn(spans[0].lo, spans[0].hi) == 0)
+            p.firstMark = 0;
+        if (t.KeptIn(spans[1].lo, spans[1].hi) == 0)
+            p.lastMark = 0;
+    }
     if (freshInside(p, spans, t))
         effect.touched = true;
     if (!first)
         return std::nullopt;
     const Pos a = *t.Image(*first);
     const Pos b = *t.Image(*last);
+    RefPart::Form firstForm = moved(p.firstForm, t, reversing);
+    RefPart::Form lastForm = moved(p.lastForm, t, reversing);
     if (reversing) {
         const char firstMark = turned(p.lastMark);
         p.lastMark = turned(p.firstMark);
         p.firstMark = firstMark;
+        std::swap(firstForm, lastForm);
         p.reverse = !p.reverse;
     }
     p.first = reversing ? b : a;
     p.last = reversing ? a : b;
+    p.firstForm = std::move(firstForm);
+    p.lastForm = std::move(lastForm);
     return p;
+}
+
+// The edit cannot move the location: a removal takes a position of an older
+// form, or touches a range over the origin that has one; a part reaches
+// past the letters of a reverse complement.
+bool stuck(const RefLocation& location, const RefEdit& e)
+{
+    for (const RefPart& p : location.parts) {
+        if (!p.Local())
+            continue;
+        for (Pos x : p.Positions()) {
+            if (e.kind == RefEdit::Kind::Reverse && (x == 0 || x > e.letters))
+                return true;
+        }
+        if (e.kind != RefEdit::Kind::Remove || e.count == 0)
+            continue;
+        if (p.kind == RefPart::Kind::Range && p.first > p.last && !p.Plain())
+            return true;
+        for (const RefPart::Form* form : {&p.firstForm, &p.lastForm})
+            for (Pos x : form->positions)
+                if (x > e.at && x - e.at <= e.count)
+                    return true;
+    }
+    return false;
 }
 
 }  // namespace
 
 RefLocation SlowMoveLocation(const RefLocation& location, const RefEdit& edit, bool circular, RefEffect& effect)
 {
+    if (stuck(location, edit)) {
+        effect.leftAsWritten = true;
+        return location;
+    }
     const Pos n = edit.letters;
     const bool reversing = edit.kind == RefEdit::Kind::Reverse;
     // A linear entry's parts past its letters still move with insertions
     // and removals before them, as if the letters went on.
-    const Pos width = reversing || circular ? n : std::max(n, location.Highest());
+    const Pos width = reversing || circular ? n : std::max(n, location.Farthest());
     Tape tape(width, circular);
     switch (edit.kind) {
     case RefEdit::Kind::Insert:
@@ -270,12 +323,10 @@ RefLocation SlowMoveLocation(const RefLocation& location, const RefEdit& edit, b
     RefLocation out;
     out.op = location.op;
     for (const RefPart& p : location.parts) {
-        if (reversing && p.Local() && (p.first > n || p.last > n)) {
-            out.parts.push_back(p);  // no place on the other strand
-            continue;
-        }
-        if (edit.kind == RefEdit::Kind::Insert && p.Local() && std::max(p.first, p.last) > edit.at
-            && std::max(p.first, p.last) > kLast - edit.count) {
+        const auto positions = p.Positions();
+        if (edit.kind == RefEdit::Kind::Insert && p.Local() && std::any_of(positions.begin(), positions.end(), [&](Pos x) {
+                return x > edit.at && x > kLast - edit.count;
+            })) {
             // Past the letters, and with no position that far for it to move
             // to: it stays, though what is inserted inside it still counts.
             RefEffect inside;

@@ -77,8 +77,15 @@ TEST(FuzzLocations, SlowReaderReadsTheDefinitionsForms)
         {"join()", "no location"},
         {"complement(1,2)", "no location"},
         {"1..2)", "no location"},
-        {"one-of(1888,1901)..2200", "no location"},
-        {"gap(100)", "no location"},
+        {"one-of(1888,1901)..2200", "none [range 1888 2200 + one-of(1888,1901)]"},
+        {"(122.133)..(204.221)", "none [range 122 221 + (122.133) (204.221)]"},
+        {"(110.102)", "none [base 102 110 + (110.102)]"},
+        {"<one-of(1,2)..5", "no location"},
+        {"one-of(1,2)^5", "no location"},
+        {"join(1..100,gap(50),gap(),gap(unk10),151..300)",
+         "join [range 1 100 +; gap gap(50) +; gap gap() +; gap gap(unk10) +; range 151 300 +]"},
+        {"gap(5", "no location"},
+        {"replace(400..432,\"\")", "no location"},
     };
     for (const auto& row : table)
         EXPECT_EQ(slowRead(row.text), row.parts) << row.text;
@@ -97,9 +104,13 @@ TEST(FuzzLocations, SlowWriterGivesTheWritersForms)
                   "complement(join(2691..4571,4918..5163))");
     EXPECT_EQ(fuzzcheck::SlowWriteLocation(*fuzzcheck::SlowReadLocation("order(complement(J1:5),007..8)")),
               "order(complement(J1:5),7..8)");
+    const std::string older = "complement(join(gap(5),one-of(1,3)..(7.9)))";
+    EXPECT_EQ(fuzzcheck::SlowWriteLocation(*fuzzcheck::SlowReadLocation(older)), older);
+    EXPECT_EQ(fuzzcheck::SlowWriteLocation(*fuzzcheck::SlowReadLocation("complement(gap(5))")), "gap(5)");
 }
 
-// The reference's moves, worked out by hand, on linear and circular entries.
+// The reference's moves, worked out by hand, on linear and circular entries;
+// the effect as cut, touched, left as written.
 TEST(FuzzLocations, SlowMoverFollowsTheLetters)
 {
     using K = RefEdit::Kind;
@@ -108,34 +119,44 @@ TEST(FuzzLocations, SlowMoverFollowsTheLetters)
         RefEdit edit;
         bool circular;
         const char* after;
-        bool cut, touched;
+        const char* effect;
     } table[] = {
-        {"10..20", {K::Insert, 12, 3, 100}, false, "none [range 10 23 +]", false, true},
-        {"10..20", {K::Insert, 20, 3, 100}, false, "none [range 10 20 +]", false, false},
-        {"10..20", {K::Insert, 9, 3, 100}, false, "none [range 13 23 +]", false, false},
-        {"<10..>20", {K::Remove, 5, 10, 100}, false, "none [range <6 >10 +]", true, true},
-        {"join(10..20,30)", {K::Remove, 25, 10, 100}, false, "none [range 10 20 +]", true, true},
-        {"123^124", {K::Insert, 123, 5, 200}, false, "none [site 123 124 +]", false, false},
-        {"145^177", {K::Insert, 150, 5, 200}, false, "none [site 145 182 +]", false, false},
-        {"<5..>20", {K::Reverse, 0, 0, 100}, false, "none [range <81 >96 -]", false, false},
-        {"join(5,90..120)", {K::Reverse, 0, 0, 100}, false, "join [base 96 96 -; range 90 120 +]", false, false},
-        {"join(1..5,J1:7)", {K::Remove, 0, 3, 10}, false, "join [range 1 2 +; base 7 7 + in J1]", true, true},
+        {"10..20", {K::Insert, 12, 3, 100}, false, "none [range 10 23 +]", "010"},
+        {"10..20", {K::Insert, 20, 3, 100}, false, "none [range 10 20 +]", "000"},
+        {"10..20", {K::Insert, 9, 3, 100}, false, "none [range 13 23 +]", "000"},
+        {"<10..>20", {K::Remove, 5, 10, 100}, false, "none [range <6 >10 +]", "110"},
+        {"join(10..20,30)", {K::Remove, 25, 10, 100}, false, "none [range 10 20 +]", "110"},
+        {"123^124", {K::Insert, 123, 5, 200}, false, "none [site 123 124 +]", "000"},
+        {"145^177", {K::Insert, 150, 5, 200}, false, "none [site 145 182 +]", "000"},
+        {"<5..>20", {K::Reverse, 0, 0, 100}, false, "none [range <81 >96 -]", "000"},
+        {"join(1..5,J1:7)", {K::Remove, 0, 3, 10}, false, "join [range 1 2 +; base 7 7 + in J1]", "110"},
+        // What cannot be moved stays whole.
+        {"join(5,90..120)", {K::Reverse, 0, 0, 100}, false, "join [base 5 5 +; range 90 120 +]", "001"},
+        {"join(5,18446744073709551615)", {K::Insert, 1, 1, 10}, false,
+         "join [base 6 6 +; base 18446744073709551615 18446744073709551615 +]", "000"},
+        {"join(1..3,one-of(10,20)..50)", {K::Remove, 15, 10, 100}, false,
+         "join [range 1 3 +; range 10 50 + one-of(10,20)]", "001"},
+        // Older forms move as letters; gaps stay, turned round by the reverse complement.
+        {"(10.20)..50", {K::Insert, 15, 5, 100}, false, "none [range 10 55 + (10.25)]", "010"},
+        {"(10.20)..50", {K::Reverse, 0, 0, 100}, false, "none [range 51 91 - (81.91)]", "000"},
+        {"join(1..10,gap(5))", {K::Reverse, 0, 0, 10}, false, "join [range 1 10 -; gap gap(5) +]", "000"},
         // Over the origin of a circular entry of 100 letters.
-        {"90..10", {K::Insert, 0, 5, 100}, true, "none [range 95 15 +]", false, true},
-        {"90..10", {K::Insert, 100, 5, 100}, true, "none [range 90 10 +]", false, true},
-        {"1..100", {K::Insert, 100, 5, 100}, true, "none [range 1 100 +]", false, false},
-        {"90..10", {K::Remove, 85, 10, 100}, true, "none [range 86 10 +]", true, true},
-        {"90..10", {K::Remove, 5, 10, 100}, true, "none [range 80 5 +]", true, true},
-        {"90..10", {K::Reverse, 0, 0, 100}, true, "none [range 91 11 -]", false, false},
-        {"100^1", {K::Insert, 0, 5, 100}, true, "none [site 105 1 +]", false, false},
+        {"90..10", {K::Insert, 0, 5, 100}, true, "none [range 95 15 +]", "010"},
+        {"90..10", {K::Insert, 100, 5, 100}, true, "none [range 90 10 +]", "010"},
+        {"1..100", {K::Insert, 100, 5, 100}, true, "none [range 1 100 +]", "000"},
+        {"90..10", {K::Remove, 85, 10, 100}, true, "none [range 86 10 +]", "110"},
+        {"90..10", {K::Remove, 5, 10, 100}, true, "none [range 80 5 +]", "110"},
+        {"<90..>10", {K::Remove, 10, 90, 100}, true, "none [range 1 >10 +]", "110"},
+        {"90..10", {K::Reverse, 0, 0, 100}, true, "none [range 91 11 -]", "000"},
+        {"100^1", {K::Insert, 0, 5, 100}, true, "none [site 105 1 +]", "000"},
     };
     for (const auto& row : table) {
-        RefEffect effect;
+        RefEffect e;
         const RefLocation after =
-            fuzzcheck::SlowMoveLocation(*fuzzcheck::SlowReadLocation(row.text), row.edit, row.circular, effect);
+            fuzzcheck::SlowMoveLocation(*fuzzcheck::SlowReadLocation(row.text), row.edit, row.circular, e);
         EXPECT_EQ(fuzzcheck::DescribeLocation(after), row.after) << row.text;
-        EXPECT_EQ(effect.cut, row.cut) << row.text;
-        EXPECT_EQ(effect.touched, row.touched) << row.text;
+        const std::string effect{e.cut ? '1' : '0', e.touched ? '1' : '0', e.leftAsWritten ? '1' : '0'};
+        EXPECT_EQ(effect, row.effect) << row.text;
     }
 }
 
