@@ -11,12 +11,12 @@
 #include "CommandLine.h"
 #include "seq/EntryList.h"
 #include "seq/FileName.h"
+#include "seq/HeaderLines.h"
 #include "seq/Reader.h"
 #include "seq/analysis/Digest.h"
 #include "seq/analysis/Enzymes.h"
 #include "seq/analysis/Orfs.h"
 #include "seq/analysis/SiteSearch.h"
-#include "seq/analysis/Topology.h"
 
 namespace cli {
 
@@ -158,7 +158,7 @@ int RunAnalysis(const QCommandLineParser& parser, const AnalysisOptions& o,
             return usage("unknown enzyme '" + unknown + "'");
         const sa::SiteSearch search(*enzymes);
         done = forEachEntry(files, [&](const seq::EntryView& entry) {
-            const bool circular = sa::IsCircular(entry);
+            const bool circular = seq::IsCircular(entry);
             const std::vector<sa::EnzymeCuts> found = search.Run(entry.Sequence, {circular, false, nullptr});
             const std::string_view name = entryName(entry.Name);
             std::string out;
@@ -205,7 +205,7 @@ int RunAnalysis(const QCommandLineParser& parser, const AnalysisOptions& o,
         orf.nested = parser.isSet(o.nested);
         done = forEachEntry(files, [&](const seq::EntryView& entry) {
             sa::OrfOptions here = orf;
-            here.circular = sa::IsCircular(entry);
+            here.circular = seq::IsCircular(entry);
             here.table = table ? *table : sa::EntryGeneticCode(entry);
             const std::string_view name = entryName(entry.Name);
             const std::size_t n = entry.Sequence.size();

@@ -12,7 +12,7 @@
 
 #include "LetterIndex.h"
 #include "SequenceReadout.h"
-#include "seq/analysis/Topology.h"
+#include "seq/HeaderLines.h"
 
 namespace sa = seq::analysis;
 
@@ -190,7 +190,7 @@ void OrfsView::Search()
     if (source_)
         if (const std::optional<AnnotationSource> source = source_()) {
             const seq::EntryView entry(source->annotation);
-            options.circular = sa::IsCircular(entry);
+            options.circular = seq::IsCircular(entry);
             if (!codeChosen_) {
                 const int code = sa::EntryGeneticCode(entry);
                 code_->setCurrentIndex(code_->findData(code));

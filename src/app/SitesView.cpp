@@ -15,9 +15,9 @@
 #include "LetterIndex.h"
 #include "SequenceReadout.h"
 #include "SitesModel.h"
+#include "seq/HeaderLines.h"
 #include "seq/analysis/Enzymes.h"
 #include "seq/analysis/SiteSearch.h"
-#include "seq/analysis/Topology.h"
 
 namespace sa = seq::analysis;
 
@@ -170,7 +170,7 @@ void SitesView::Search()
     bool circular = false;
     if (source_)
         if (const std::optional<AnnotationSource> source = source_())
-            circular = sa::IsCircular(seq::EntryView(source->annotation));
+            circular = seq::IsCircular(seq::EntryView(source->annotation));
     readout_->setText(QStringLiteral("Searching..."));
     work_.Start([this, letters, circular](const std::atomic<bool>& stop) -> std::function<void()> {
         std::vector<sa::EnzymeCuts> cuts = AllEnzymesSearch().Run(*letters, {circular, true, &stop});

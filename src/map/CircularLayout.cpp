@@ -100,6 +100,18 @@ std::vector<Candidate> placeSide(std::vector<Candidate> side, bool right, const 
         }
         if (worst == side.size())
             return side;
+        // A feature crowded out by sites keeps its label: the site nearest
+        // to it gives way instead.
+        if (side[worst].wish->of == LabelOf::Feature) {
+            std::size_t site = side.size();
+            for (std::size_t i = 0; i < side.size(); ++i)
+                if (side[i].wish->of == LabelOf::Site
+                    && (site == side.size()
+                        || std::abs(side[i].alpha - side[worst].alpha) < std::abs(side[site].alpha - side[worst].alpha)))
+                    site = i;
+            if (site != side.size())
+                worst = site;
+        }
         side.erase(side.begin() + static_cast<std::ptrdiff_t>(worst));
     }
 }
@@ -137,7 +149,7 @@ MapLayout LayOutCircular(const MapInput& input, const MapOptions& o)
         if (input.sites[s].cut > input.length)
             continue;
         const std::string text = SiteText(input.sites[s]);
-        wishes.push_back({LabelOf::Site, s, 0, text, textWidthOf(o, text), 1, 0, static_cast<double>(s)});
+        wishes.push_back({LabelOf::Site, s, 0, text, textWidthOf(o, text), kSiteRank, 0, static_cast<double>(s)});
     }
 
     // The room around the circle: the widest label (within reason), the

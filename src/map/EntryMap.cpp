@@ -1,30 +1,17 @@
 #include "EntryMap.h"
 
+#include <utility>
+
 #include "Palette.h"
+#include "seq/HeaderLines.h"
+#include "seq/analysis/Enzymes.h"
+#include "seq/analysis/Orfs.h"
+#include "seq/analysis/SiteSearch.h"
 #include "seq/features/FeatureTable.h"
 
 namespace seqmap {
 
 namespace sf = seq::features;
-
-bool IsCircular(const seq::EntryView& entry)
-{
-    const std::string_view name = entry.Name;
-    if (entry.Type == seq::Kind::GenBank) {
-        // LOCUS fields are blank-separated words.
-        std::size_t at = 0;
-        while ((at = name.find("circular", at)) != std::string_view::npos) {
-            const bool before = at == 0 || name[at - 1] == ' ' || name[at - 1] == '\t';
-            const std::size_t end = at + 8;
-            const bool after = end == name.size() || name[end] == ' ' || name[end] == '\t';
-            if (before && after)
-                return true;
-            at = end;
-        }
-        return false;
-    }
-    return entry.Type == seq::Kind::Embl && name.find("; circular;") != std::string_view::npos;
-}
 
 std::string ShownName(std::string_view identifier)
 {
@@ -43,7 +30,7 @@ MapInput MapInputOf(const seq::EntryView& before, std::string_view letters, cons
     MapInput input;
     input.name = ShownName(before.Name);
     input.length = letters.size();
-    input.circular = IsCircular(before);
+    input.circular = seq::IsCircular(before);
     const sf::FeatureTable table = sf::ReadFeatureTable(before.Info, before.Type);
     input.features.reserve(table.features.size());
     for (std::size_t row = 0; row < table.features.size(); ++row) {
@@ -79,8 +66,32 @@ MapInput MapInputOf(const seq::EntryView& before, std::string_view letters, cons
     return input;
 }
 
-void AddSitesAndOrfs(MapInput&, std::string_view)
+void AddSitesAndOrfs(MapInput& input, std::string_view letters)
 {
+    namespace sa = seq::analysis;
+    // The sold enzymes whose cut is known; their sites are compiled once.
+    static const sa::SiteSearch search = [] {
+        std::vector<const sa::Enzyme*> sold;
+        for (const sa::Enzyme& e : sa::AllEnzymes())
+            if (e.Sold() && e.CutKnown())
+                sold.push_back(&e);
+        return sa::SiteSearch(std::move(sold));
+    }();
+    sa::SearchOptions options;
+    options.circular = input.circular;
+    for (const sa::EnzymeCuts& cuts : search.Run(letters, options))
+        if (cuts.cuts.size() == 1)
+            input.sites.push_back({std::string(cuts.enzyme->name), cuts.cuts.front() - 1});
+    sa::OrfOptions orfs;
+    orfs.minLength = kMapOrfLetters;
+    orfs.circular = input.circular;
+    for (const sa::Orf& orf : sa::FindOrfs(letters, orfs)) {
+        const std::size_t first = orf.lowest + 1;
+        std::size_t last = orf.lowest + orf.length;
+        if (last > letters.size())
+            last -= letters.size();
+        input.orfs.push_back({first, last, orf.reverse});
+    }
 }
 
 }  // namespace seqmap

@@ -3,6 +3,7 @@
 // and the sites and ORFs of its letters.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,9 +14,9 @@
 
 namespace seqmap {
 
-// Whether an entry is circular: its LOCUS line says "circular", or its ID
-// line has "; circular;".
-bool IsCircular(const seq::EntryView& entry);
+// The shortest open reading frame a map draws, in letters, the stop codon
+// included.
+inline constexpr std::size_t kMapOrfLetters = 300;
 
 // The name a map shows: the first word of the identifier, without the ';'
 // that ends it on an ID line.
@@ -30,8 +31,9 @@ MapInput MapInputOf(const seq::EntryView& before, std::string_view letters,
 // The entry as it is, without edits.
 inline MapInput MapInputOf(const seq::EntryView& entry) { return MapInputOf(entry, entry.Sequence); }
 
-// Adds the sold enzymes that cut `letters` once and the open reading frames.
-// The search for them is not part of this build yet: it adds none.
+// Adds the sold enzymes of known cut that cut `letters` once, and the open
+// reading frames of kMapOrfLetters or more, across the origin of a circular
+// entry.
 void AddSitesAndOrfs(MapInput& input, std::string_view letters);
 
 }  // namespace seqmap

@@ -165,7 +165,7 @@ MapLayout LayOutLinear(const MapInput& input, const MapOptions& o)
         if (input.sites[s].cut > input.length || cut < m.firstLetter || cut > m.lastLetter)
             continue;
         const std::string text = SiteText(input.sites[s]);
-        wishes.push_back({LabelOf::Site, s, 0, text, textWidthOf(o, text), 1, 0, static_cast<double>(s)});
+        wishes.push_back({LabelOf::Site, s, 0, text, textWidthOf(o, text), kSiteRank, 0, static_cast<double>(s)});
         m.sites.push_back({s, {m.XOf(cut), 0}, {m.XOf(cut), 0}});
     }
     std::sort(wishes.begin(), wishes.end(), MoreImportant);
@@ -259,29 +259,38 @@ MapLayout LayOutLinear(const MapInput& input, const MapOptions& o)
     // The most important that the rows could hold go first, from left to
     // right, each box ending at its leader, so that the rows fill like a
     // staircase and no box hides a foot still to come; then any others that
-    // still find room, most important first.
+    // still find room, most important first. The features go so first,
+    // then the sites in the room they leave, so that a crowd of sites never
+    // costs a feature its name.
     const double budget = static_cast<double>(rowCount) * (o.width - 4) * 0.85;
     double taken = 0;
-    std::size_t chosen = 0;
-    while (chosen < rest.size() && taken + rest[chosen]->width + kBoxGap <= budget)
-        taken += rest[chosen++]->width + kBoxGap;
-    std::vector<const LabelWish*> sweep(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(chosen));
-    const auto footOf = [&](const LabelWish* w) {
-        if (w->of == LabelOf::Site)
-            return m.XOf(static_cast<double>(input.sites[w->index].cut));
-        const MapArrow& a = m.arrows[widestArrow(*w)];
-        return (a.x0 + a.x1) / 2;
+    const auto fillRows = [&](const std::vector<const LabelWish*>& group) {
+        std::size_t chosen = 0;
+        while (chosen < group.size() && taken + group[chosen]->width + kBoxGap <= budget)
+            taken += group[chosen++]->width + kBoxGap;
+        std::vector<const LabelWish*> sweep(group.begin(), group.begin() + static_cast<std::ptrdiff_t>(chosen));
+        const auto footOf = [&](const LabelWish* w) {
+            if (w->of == LabelOf::Site)
+                return m.XOf(static_cast<double>(input.sites[w->index].cut));
+            const MapArrow& a = m.arrows[widestArrow(*w)];
+            return (a.x0 + a.x1) / 2;
+        };
+        std::stable_sort(sweep.begin(), sweep.end(), [&](const LabelWish* a, const LabelWish* b) { return footOf(a) < footOf(b); });
+        std::vector<bool> done(group.size(), false);
+        for (const LabelWish* w : sweep)
+            done[static_cast<std::size_t>(std::find(group.begin(), group.end(), w) - group.begin())] = tryRows(*w, true);
+        // Past a long run of labels that found no room, the rows are full.
+        constexpr std::size_t kGiveUpAfter = 400;
+        std::size_t failed = 0;
+        for (std::size_t i = 0; i < group.size() && failed < kGiveUpAfter; ++i)
+            if (!done[i])
+                failed = tryRows(*group[i], false) ? 0 : failed + 1;
     };
-    std::stable_sort(sweep.begin(), sweep.end(), [&](const LabelWish* a, const LabelWish* b) { return footOf(a) < footOf(b); });
-    std::vector<bool> done(rest.size(), false);
-    for (const LabelWish* w : sweep)
-        done[static_cast<std::size_t>(std::find(rest.begin(), rest.end(), w) - rest.begin())] = tryRows(*w, true);
-    // Past a long run of labels that found no room, the rows are full.
-    constexpr std::size_t kGiveUpAfter = 400;
-    std::size_t failed = 0;
-    for (std::size_t i = 0; i < rest.size() && failed < kGiveUpAfter; ++i)
-        if (!done[i])
-            failed = tryRows(*rest[i], false) ? 0 : failed + 1;
+    std::vector<const LabelWish*> featureWishes, siteWishes;
+    for (const LabelWish* w : rest)
+        (w->of == LabelOf::Feature ? featureWishes : siteWishes).push_back(w);
+    fillRows(featureWishes);
+    fillRows(siteWishes);
 
     // Now the heights: rows used, then the sites, the lanes, the ORFs, the ruler.
     std::size_t used = 0;

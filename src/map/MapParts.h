@@ -50,6 +50,10 @@ struct LabelWish {
     double order = 0;        // ties: input order
 };
 
+// The rank of a site's label: after every feature's, so that a crowd of
+// sites never costs a feature its name.
+inline constexpr int kSiteRank = 100;
+
 // Whether label a goes before label b when not all have room.
 bool MoreImportant(const LabelWish& a, const LabelWish& b);
 

@@ -294,10 +294,10 @@ void TestMapWindow::clickingASitePutsTheCaretAtItsCut()
     seq::SeqUnit e = Entry(true);
     Edit(e, [&] {
         OpenMap();
-        // The sites and ORFs as the analysis gives them.
+        // One site and one ORF in place of those the analysis found.
         seqmap::MapInput input = Map()->View()->Input();
-        input.sites.push_back({"EcoRI", 250});
-        input.orfs.push_back({20, 220, false});
+        input.sites = {{"EcoRI", 250}};
+        input.orfs = {{20, 220, false}};
         Map()->View()->SetInput(input);
         const seqmap::MapLayout& m = Map()->View()->Layout();
         QVERIFY(m.orfs.empty());  // until "ORFs" is checked

@@ -127,6 +127,30 @@ TEST(MapLayout, ShowsLeftOutLabelsAsOneZoomsIn)
     EXPECT_GE(near.labelled + 2, near.named);
 }
 
+TEST(MapLayout, SitesGiveWayToFeatureNames)
+{
+    // Forty unique cutters crowded about the origin, where features cross
+    // it, no closer than a leader's width apart on the narrower line.
+    MapInput input = mapfixtures::AcrossOrigin();
+    const auto names = [](const MapLayout& m) {
+        std::set<std::size_t> named;
+        for (const MapLabel& l : m.labels)
+            if (l.of == LabelOf::Feature)
+                named.insert(l.index);
+        return named;
+    };
+    for (Shape shape : {Shape::Circular, Shape::Linear})
+        for (double width : {1000.0, 1600.0}) {
+            input.sites.clear();
+            const std::set<std::size_t> alone = names(LayOutMap(input, Options(shape, width)));
+            for (std::size_t i = 0; i < 40; ++i)
+                input.sites.push_back({"Site" + std::to_string(i), (4200 + i * 40) % 5000});
+            const MapLayout crowded = LayOutMap(input, Options(shape, width));
+            EXPECT_EQ(names(crowded), alone) << (shape == Shape::Circular ? "circular, " : "linear, ") << width;
+            EXPECT_TRUE(maprules::Broken(input, crowded).empty()) << width << ":\n" << Joined(maprules::Broken(input, crowded));
+        }
+}
+
 TEST(MapLayout, DrawsAcrossTheOriginAndLeavesSourceOut)
 {
     const MapInput input = mapfixtures::AcrossOrigin();

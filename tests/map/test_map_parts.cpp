@@ -184,7 +184,7 @@ TEST(EntryMap, ShapeFromTheIdOrLocusLine)
     };
     for (const auto& c : cases) {
         seq::SeqUnit e = Entry(c.name, c.kind, {}, 10);
-        EXPECT_EQ(IsCircular(e), c.circular) << c.name;
+        EXPECT_EQ(MapInputOf(e).circular, c.circular) << c.name;
     }
     EXPECT_EQ(ShownName("  X1; SV 1"), "X1");
     EXPECT_EQ(ShownName("pUC19 2686 bp"), "pUC19");

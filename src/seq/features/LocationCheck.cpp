@@ -1,6 +1,6 @@
 #include "seq/features/LocationCheck.h"
 
-#include "seq/GenBankRecord.h"
+#include "seq/HeaderLines.h"
 #include "seq/features/Location.h"
 
 namespace seq::features {
@@ -65,9 +65,10 @@ LocationCheck CheckLocation(std::string_view text, std::uint64_t letters, bool c
 
 bool IsCircular(std::string_view name, Kind kind)
 {
-    if (kind == Kind::GenBank)
-        return ParseLocus(name).topology == "circular";
-    return name.find("; circular;") != std::string_view::npos;
+    EntryView entry;
+    entry.Name = name;
+    entry.Type = kind;
+    return seq::IsCircular(entry);
 }
 
 }  // namespace seq::features

@@ -24,8 +24,8 @@ struct LocationCheck {
 LocationCheck CheckLocation(std::string_view text, std::uint64_t letters, bool circular,
                             std::string_view asWritten = {});
 
-// Whether an entry's ID line (EMBL-style, "; circular;") or LOCUS line
-// (GenBank, "circular" among its fields) says its molecule is circular.
+// seq::IsCircular for an identifier line that is not yet an entry's: the
+// text of the edit field, read as an entry of `kind`.
 bool IsCircular(std::string_view name, Kind kind);
 
 }  // namespace seq::features
