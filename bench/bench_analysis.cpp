@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
@@ -112,7 +113,9 @@ int main(int argc, char** argv)
     std::printf("orfs_genome_ms %.1f\n", orfMs);
 
     if (peer != "none") {
-        char path[] = "/tmp/bench_analysis_XXXXXX";
+        // The genome for the peer goes into the system's temporary folder (TMPDIR).
+        std::string pathText = (std::filesystem::temp_directory_path() / "bench_analysis_XXXXXX").string();
+        char* path = pathText.data();
         const int fd = ::mkstemp(path);
         if (fd < 0)
             return 1;
