@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include <sched.h>
+
 #include "io/InputFile.h"
 #include "io/Region.h"
 
@@ -19,9 +21,26 @@ namespace {
 // A cut is made at the first entry that begins after this much text; an
 // entry that grows past kAlone without an end is read on the reading thread
 // (with the rest of the file), so its text is never held twice.
-constexpr std::size_t kCutAfter = std::size_t(1) << 20;
+//
+// Cuts, blocks and slots are kept small: every byte of a slot's room is
+// touched once more for each batch, and what a worker touches for one batch
+// (its cut, its store, what it renders) then stays near its core's cache.
+constexpr std::size_t kCutAfter = std::size_t(512) << 10;
 constexpr std::size_t kAlone = std::size_t(8) << 20;
-constexpr std::size_t kBlockRead = std::size_t(1) << 20;
+constexpr std::size_t kBlockRead = std::size_t(256) << 10;
+// Workers beside the reading and the calling thread, and two slots more
+// than workers: one being filled, one being delivered.
+constexpr unsigned kMostWorkers = 4;
+
+// The cores this process may run on.
+unsigned usableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0)
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    return std::thread::hardware_concurrency();
+}
 const char* const kZeroByte = "holds a zero byte, so it is no text file";
 
 void addLeftOut(LeftOut& into, const LeftOut& more)
@@ -74,31 +93,27 @@ struct Slot {
 class Pipeline {
 public:
     Pipeline(io::InputFile& file, FileFormat format, const ReadOptions& options, const BatchSteps& steps)
-        : file_(file), format_(format), options_(options), steps_(steps), slots_(kBatchSlots)
+        : file_(file), format_(format), options_(options), steps_(steps),
+          workers_(std::clamp(std::max(usableCores(), 2u) - 2, 1u, kMostWorkers)),
+          slots_(std::min<std::size_t>(workers_ + 2, kBatchSlots))
     {
     }
 
     ReadResult Run()
     {
-        const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
-        const unsigned workers = std::clamp(cores - 2, 1u, 4u);
         std::vector<std::thread> threads;
         threads.emplace_back([this] { readAll(); });
-        for (unsigned i = 0; i < workers; ++i)
+        for (unsigned i = 0; i < workers_; ++i)
             threads.emplace_back([this] { workAll(); });
         deliverAll();
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stop_ = true;
-            changed_.notify_all();
-        }
+        stopAll();
         for (std::thread& t : threads)
             t.join();
         return result_;
     }
 
 private:
-    Slot& slot(std::size_t batch) { return slots_[batch % kBatchSlots]; }
+    Slot& slot(std::size_t batch) { return slots_[batch % slots_.size()]; }
 
     // The reading thread: text into cuts, each into the next free slot.
     void readAll()
@@ -113,10 +128,12 @@ private:
         std::string reason;
 
         auto send = [&](Slot& s) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            s.state = Slot::State::Read;
-            ++batch;
-            changed_.notify_all();
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                s.state = Slot::State::Read;
+                ++batch;
+            }
+            slotRead_.notify_one();
         };
         auto sendAlone = [&](bool last) {
             // The entries the reading thread has read itself.
@@ -216,14 +233,16 @@ private:
             status = ReadStatus::Failed;
             reason = std::strerror(ENOMEM);
         }
-        std::lock_guard<std::mutex> lock(mutex_);
-        readStatus_ = status;
-        readReason_ = reason;
-        if (alone && status == ReadStatus::Complete)
-            addLeftOut(aloneLeftOut_, alone->LeftOutSoFar());
-        batches_ = batch;
-        readDone_ = true;
-        changed_.notify_all();
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            readStatus_ = status;
+            readReason_ = reason;
+            if (alone && status == ReadStatus::Complete)
+                addLeftOut(aloneLeftOut_, alone->LeftOutSoFar());
+            batches_ = batch;
+            readDone_ = true;
+        }
+        slotDone_.notify_one();
     }
 
     // The slot for batch `n`, once the batch before it there is delivered;
@@ -231,7 +250,7 @@ private:
     Slot* take(std::size_t n)
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&] { return stop_ || slot(n).state == Slot::State::Free; });
+        slotFree_.wait(lock, [&] { return stop_ || slot(n).state == Slot::State::Free; });
         if (stop_)
             return nullptr;
         Slot& s = slot(n);
@@ -249,12 +268,23 @@ private:
         return stop_;
     }
 
+    void stopAll()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        slotFree_.notify_all();
+        slotRead_.notify_all();
+        slotDone_.notify_all();
+    }
+
     // A worker: builds the entries of each cut, in turn, and works on them.
     void workAll()
     {
         for (;;) {
             std::unique_lock<std::mutex> lock(mutex_);
-            changed_.wait(lock, [&] { return stop_ || slot(nextWork_).state == Slot::State::Read; });
+            slotRead_.wait(lock, [&] { return stop_ || slot(nextWork_).state == Slot::State::Read; });
             if (stop_)
                 return;
             Slot& s = slot(nextWork_++);
@@ -278,7 +308,8 @@ private:
             }
             lock.lock();
             s.state = Slot::State::Done;
-            changed_.notify_all();
+            lock.unlock();
+            slotDone_.notify_one();
         }
     }
 
@@ -288,7 +319,7 @@ private:
         ReadStatus last = ReadStatus::Complete;
         for (std::size_t n = 0;; ++n) {
             std::unique_lock<std::mutex> lock(mutex_);
-            changed_.wait(lock, [&] { return slot(n).state == Slot::State::Done || (readDone_ && n >= batches_); });
+            slotDone_.wait(lock, [&] { return slot(n).state == Slot::State::Done || (readDone_ && n >= batches_); });
             if (slot(n).state != Slot::State::Done)
                 break;
             Slot& s = slot(n);
@@ -310,10 +341,10 @@ private:
             }
             lock.lock();
             s.state = Slot::State::Free;
-            changed_.notify_all();
+            lock.unlock();
+            slotFree_.notify_one();
             if (!go) {
-                stop_ = true;
-                lock.unlock();
+                stopAll();
                 result_.status = last;
                 return;
             }
@@ -334,9 +365,15 @@ private:
     FileFormat format_;
     const ReadOptions& options_;
     const BatchSteps& steps_;
+    const unsigned workers_;
     std::vector<Slot> slots_;
     std::mutex mutex_;
-    std::condition_variable changed_;
+    // Who waits for what: the reading thread for the slot of its next cut
+    // to be free, the workers for a cut read, the caller for the next batch
+    // in order to be done.
+    std::condition_variable slotFree_;
+    std::condition_variable slotRead_;
+    std::condition_variable slotDone_;
     std::size_t nextWork_ = 0;
     std::size_t batches_ = 0;
     bool readDone_ = false;

@@ -26,7 +26,8 @@ struct BatchSteps {
     std::function<bool(std::size_t slot, EntryList& batch)> deliver;
 };
 
-// Batches on their way at most: so memory stays near a few batches' worth.
+// Batches on their way at most (fewer with fewer spare cores): so memory
+// stays near a few batches' worth.
 inline constexpr std::size_t kBatchSlots = 8;
 
 // Reads the open `file` to its end as ReadFile does and hands its entries

@@ -50,7 +50,9 @@ bool Reader::Feed(const char* data, std::size_t size)
         return false;
     if (size == 0)
         return true;
-    if (std::memchr(data, 0, size) != nullptr) {
+    // Scan leaves the zero bytes to the readers of the cuts, which see
+    // every byte again.
+    if (holding_ != Holding::Scan && std::memchr(data, 0, size) != nullptr) {
         invalid_ = true;
         return false;
     }
@@ -79,8 +81,15 @@ bool Reader::Feed(const char* data, std::size_t size)
     const char* nextCr = nullptr;
     while (p < end) {
         if (carry_.empty() && cut_ == Cut::Open) {
-            if (holding_ == Holding::Scan && !between_ && part_ == EntryPart::Letters) {
+            if (!between_ && part_ == EntryPart::Letters) {
+                // Every line up to the one that may end the letters is a
+                // letter line, and the letter rule drops line breaks as it
+                // drops blanks, uncounted: the run of lines goes through it
+                // whole.
+                const char* const from = p;
                 p = skipLetters(p, end);
+                if (holding_ != Holding::Scan && (p ? p : end) != from)
+                    appendLetters(std::string_view(from, static_cast<std::size_t>((p ? p : end) - from)));
                 if (p == nullptr)
                     return true;
             }

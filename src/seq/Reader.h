@@ -53,7 +53,9 @@ public:
     // whole text reserve its room once.
     void SetRemainingHint(std::uint64_t bytes) { remaining_ = bytes; }
 
-    // Returns false once the text has shown a zero byte; later blocks are ignored.
+    // Returns false once the text has shown a zero byte; later blocks are
+    // ignored. (Scan does not look for zero bytes: the readers of the cuts
+    // it makes do.)
     bool Feed(const char* data, std::size_t size);
 
     // Ends the text. Unless it was invalid, appends the entries to `out`.
@@ -86,8 +88,9 @@ public:
 
 private:
     void line(std::string_view text);
-    // Scan: from `p`, a line start among letter lines, to the next line that
-    // may end them; none when the block holds no such line.
+    // From `p`, a line start among letter lines, to the next line that may
+    // end them; none when the block holds no such line (the state then says
+    // how the block's last line goes on).
     const char* skipLetters(const char* p, const char* end);
     // A piece of a line that the end of a block cuts; `ends` when the line
     // ends after it.

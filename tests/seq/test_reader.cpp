@@ -187,6 +187,35 @@ TEST(Reader, LineEndsAcrossEveryBlockBoundary)
     }
 }
 
+// The letter lines of an entry go through the letter rule as one run: the
+// line breaks between them are dropped uncounted, what the rule leaves out
+// is counted once per byte and once per entry, wherever the blocks are cut.
+TEST(Reader, LeftOutCountedTheSameWhereverTheBlocksAreCut)
+{
+    const std::string text = "ID e\nSQ\nac-g 4\r\n* 5\n//\n>a\nAC*G\r\nx1 T\n\n>b\r\nGG\rTT\n>c\n-N\nN.\n>d\nu";
+    const std::string expected = "e|embl|txt|SQ|ACG\na|fasta|txt|SQ|ACGT\nb|fasta|txt|SQ|GGTT\n"
+                                 "c|fasta|txt|SQ|NN\nd|fasta|txt|SQ|\n";
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        for (std::size_t j = i; j <= text.size(); ++j) {
+            seq::Reader reader(seq::FileFormat::Text);
+            reader.Feed(text.data(), i);
+            reader.Feed(text.data() + i, j - i);
+            reader.Feed(text.data() + j, text.size() - j);
+            seq::EntryList out;
+            ASSERT_EQ(reader.Finish(out), ReadStatus::Complete) << "cut at " << i << "," << j;
+            ASSERT_EQ(Describe(out), expected) << "cut at " << i << "," << j;
+            const seq::LeftOut& left = reader.LeftOutSoFar();
+            ASSERT_EQ(left.total, 7u) << "cut at " << i << "," << j;
+            ASSERT_EQ(left.entries, 4u) << "cut at " << i << "," << j;
+            EXPECT_EQ(left.counts['*'], 2u);
+            EXPECT_EQ(left.counts['X'], 1u);
+            EXPECT_EQ(left.counts['-'], 2u);
+            EXPECT_EQ(left.counts['.'], 1u);
+            EXPECT_EQ(left.counts['U'], 1u);
+        }
+    }
+}
+
 TEST(Reader, LongLinesInSmallBlocks)
 {
     std::string letters;

@@ -39,11 +39,7 @@ void IdentityLine(std::string& line, std::string_view tag, std::string_view gap,
 
 void WritePlainLetters(std::string_view letters, LineSink& out)
 {
-    for (std::size_t pos = 0; pos < letters.size(); pos += kPlainLetters) {
-        const std::string_view part = letters.substr(pos, kPlainLetters);
-        out.LettersDone(pos + part.size());
-        out.Line(part);
-    }
+    out.LetterLines(letters, kPlainLetters);
 }
 
 }  // namespace seq

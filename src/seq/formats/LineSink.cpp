@@ -1,5 +1,8 @@
 #include "seq/formats/LineSink.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace seq {
 
 namespace {
@@ -17,6 +20,38 @@ void FileTextSink::Line(std::string_view text)
     buffer_.append(lineEnd_);
     if (flush_ && buffer_.size() >= flushAt_)
         Flush();
+}
+
+void LineSink::LetterLines(std::string_view letters, std::size_t width)
+{
+    for (std::size_t pos = 0; pos < letters.size(); pos += width) {
+        const std::string_view part = letters.substr(pos, width);
+        LettersDone(pos + part.size());
+        Line(part);
+    }
+}
+
+void FileTextSink::LetterLines(std::string_view letters, std::size_t width)
+{
+    if (flush_ || width == 0 || letters.empty()) {
+        LineSink::LetterLines(letters, width);
+        return;
+    }
+    const std::size_t lines = (letters.size() + width - 1) / width;
+    const std::size_t at = buffer_.size();
+    buffer_.resize(at + letters.size() + lines * lineEnd_.size());
+    char* d = &buffer_[at];
+    const char* s = letters.data();
+    for (std::size_t left = letters.size(); left > 0;) {
+        const std::size_t n = std::min(left, width);
+        std::memcpy(d, s, n);
+        d += n;
+        s += n;
+        left -= n;
+        std::memcpy(d, lineEnd_.data(), lineEnd_.size());
+        d += lineEnd_.size();
+    }
+    LettersDone(letters.size());
 }
 
 void FileTextSink::Flush()

@@ -15,6 +15,10 @@ class LineSink {
 public:
     virtual ~LineSink() = default;
     virtual void Line(std::string_view text) = 0;
+    // The lines of `letters`, `width` to a line (the last may be shorter),
+    // as that many Line calls would hand them over, each telling
+    // LettersDone.
+    virtual void LetterLines(std::string_view letters, std::size_t width);
     // Where the writers build a line before handing it over; it keeps its
     // room from entry to entry.
     std::string& Scratch() { return scratch_; }
@@ -51,6 +55,8 @@ public:
     {
     }
     void Line(std::string_view text) override;
+    // Without a flush function, the lines go into the buffer in one piece.
+    void LetterLines(std::string_view letters, std::size_t width) override;
     // Hands over what is still buffered (with a flush function).
     void Flush();
     std::string& Buffer() { return buffer_; }
