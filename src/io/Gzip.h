@@ -42,6 +42,8 @@ public:
     bool Finish();
 
     bool Compressed() const { return mode_ == Mode::Gzip; }
+    // True once the first bytes have shown plain text, handed on as it is.
+    bool Plain() const { return mode_ == Mode::Plain; }
     // Compressed bytes taken and text bytes given so far.
     std::uint64_t BytesIn() const { return in_; }
     std::uint64_t BytesOut() const { return out_; }

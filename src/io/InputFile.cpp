@@ -107,13 +107,23 @@ InputFile::End InputFile::Read(const Text& text, const Progress& progress, const
         reason_ = decoder.Reason();
         return End::Failed;
     };
-    std::vector<char> block(room ? 0 : kBlock);
+    // The caller's room takes the file's bytes only once they have shown
+    // plain text: compressed bytes read there would be overwritten by the
+    // text inflated from them.
+    std::vector<char> block;
     std::uint64_t done = 0;
     if (progress && !progress(0, size_))
         return End::Cancelled;
     for (;;) {
         std::size_t size = kBlock;
-        char* into = room ? room(size) : block.data();
+        char* into = nullptr;
+        if (room && decoder.Plain()) {
+            into = room(size);
+        } else {
+            if (block.empty())
+                block.resize(kBlock);
+            into = block.data();
+        }
         const ssize_t n = ::read(fd_, into, size);
         if (n < 0) {
             if (errno == EINTR)

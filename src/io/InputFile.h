@@ -44,9 +44,10 @@ public:
     using Room = std::function<char*(std::size_t& size)>;
 
     // Reads the open file to its end, handing its text to `text`. With
-    // `room`, the file is read into the caller's memory: a plain file's
-    // text is then handed on where it was read, so a caller that keeps it
-    // needs no copy.
+    // `room`, a plain file is read into the caller's memory once its first
+    // block has shown it plain: its text is then handed on where it was
+    // read, so a caller that keeps it needs no copy. (The first block, and
+    // every block of a compressed file, is read aside.)
     End Read(const Text& text, const Progress& progress = {}, const Room& room = {});
 
     // The file's size in bytes; 0 for a pipe, a device or anything else

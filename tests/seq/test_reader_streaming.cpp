@@ -4,11 +4,13 @@
 
 #include <cctype>
 #include <functional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "CoreTestSupport.h"
+#include "GzipFixtures.h"
 #include "io/InputFile.h"
 #include "seq/ReadBatches.h"
 #include "seq/Reader.h"
@@ -148,6 +150,37 @@ TEST(Progress, CountsTheFileAndAStopAppendsNothing)
             }
         }
     }
+}
+
+// A compressed file of many blocks read in batches: the text inflated from
+// a block must not land where compressed bytes still wait to be inflated.
+TEST(Streaming, CompressedFileOfManyBlocksGivesWhatReadingWholeGives)
+{
+    // Lines drawn from a few, so that a block inflates to much more text
+    // than a block.
+    std::mt19937 random(7);
+    std::vector<std::string> lines(8);
+    for (std::string& line : lines) {
+        for (int i = 0; i < 60; ++i)
+            line += "ACGT"[random() % 4];
+        line += '\n';
+    }
+    std::string text;
+    while (text.size() < (std::size_t(24) << 20)) {
+        text += ">e" + std::to_string(text.size()) + "\n";
+        for (int line = 0; line < 20; ++line)
+            text += lines[random() % lines.size()];
+    }
+    coretest::TempFolder folder;
+    const std::string path = folder.Write("many.fasta.gz", gzfix::Member(text));
+    seq::EntryList whole;
+    ASSERT_EQ(seq::ReadText(text, seq::FileFormat::Fasta, whole).status, seq::ReadStatus::Complete);
+    seq::EntryList streamed;
+    ASSERT_EQ(ReadHandingOver(path, seq::FileFormat::Fasta,
+                              [&](seq::EntryList& batch) { streamed.Append(std::move(batch)); }),
+              seq::ReadStatus::Complete);
+    EXPECT_EQ(streamed.size(), whole.size());
+    EXPECT_EQ(Describe(streamed), Describe(whole));
 }
 
 // Records handed back are filled again: nothing a record held before (more
