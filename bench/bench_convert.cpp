@@ -120,14 +120,25 @@ std::size_t entriesIn(std::string_view text)
 }
 
 // Allocates nothing through operator new, so the watcher's looks do not
-// count among the conversion's allocations.
-std::uint64_t sizeOfFolder(const char* folder)
+// count among the conversion's allocations. The output is written to a file
+// that has no name until it is complete, so the files this process has
+// open count too (the input, inode `skip`, aside).
+std::uint64_t sizeOfFolder(const char* folder, ino_t skip)
 {
     std::uint64_t total = 0;
     if (DIR* d = ::opendir(folder)) {
         while (dirent* e = ::readdir(d)) {
             struct stat st {};
             if (::fstatat(::dirfd(d), e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode))
+                total += static_cast<std::uint64_t>(st.st_size);
+        }
+        ::closedir(d);
+    }
+    if (DIR* d = ::opendir("/proc/self/fd")) {
+        while (dirent* e = ::readdir(d)) {
+            struct stat st {};
+            if (e->d_name[0] != '.' && ::fstatat(::dirfd(d), e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode) &&
+                st.st_nlink == 0 && st.st_ino != skip)
                 total += static_cast<std::uint64_t>(st.st_size);
         }
         ::closedir(d);
@@ -198,6 +209,8 @@ int main(int argc, char** argv)
     if (::mkdtemp(folder.data()) == nullptr)
         return 1;
     const char* folderName = folder.c_str();
+    struct stat inputStat {};
+    const ino_t inputInode = ::stat(input.c_str(), &inputStat) == 0 ? inputStat.st_ino : 0;
     const std::string output = folder + "/out";
     Count once;
     Count twice;
@@ -205,18 +218,21 @@ int main(int argc, char** argv)
     struct stat st {};
     const std::uint64_t outputSize = ok && ::stat(output.c_str(), &st) == 0 ? std::uint64_t(st.st_size) : 0;
     std::remove(output.c_str());
-    // The temporary output grows beside the target, in the same folder. A
-    // conversion so quick that the watcher first looks after its end is
-    // measured again (a dozen times at most).
+    // The temporary output grows beside the target, unnamed (see
+    // sizeOfFolder). A conversion so quick that the watcher first looks
+    // after its end is measured again (a dozen times at most).
     std::size_t newsAtHalf = 0;
     std::size_t newsAtEnd = 0;
     for (int attempt = 0; ok && attempt < 12 && newsAtHalf == 0; ++attempt) {
         std::atomic<bool> watching{true};
         std::atomic<std::size_t> seenAt{0};
+        std::atomic<std::uint64_t> seenSize{0};
         std::thread watcher([&] {
             while (watching.load()) {
-                if (sizeOfFolder(folderName) >= outputSize / 2) {
+                const std::uint64_t size = sizeOfFolder(folderName, inputInode);
+                if (size >= outputSize / 2) {
                     seenAt = g_news.load();
+                    seenSize = size;
                     if (const char* n = std::getenv("BENCH_CONVERT_TRACE"))
                         g_traceLeft = std::atoi(n);
                     return;
@@ -224,14 +240,17 @@ int main(int argc, char** argv)
                 std::this_thread::sleep_for(std::chrono::microseconds(20));
             }
         });
-        const std::size_t newsBefore = g_news.load();
         ok = convert(choice, {input}, output, twice);
+        // The same count as the watcher's look: a second half without
+        // allocations shows as the count at the end, seen while the output
+        // was still short of its size.
+        const std::size_t newsAfter = g_news.load();
         watching = false;
         watcher.join();
         std::remove(output.c_str());
-        if (seenAt.load() != 0 && seenAt.load() <= newsBefore + twice.news) {
+        if (seenAt.load() != 0 && seenAt.load() <= newsAfter && seenSize.load() < outputSize) {
             newsAtHalf = seenAt.load();
-            newsAtEnd = newsBefore + twice.news;
+            newsAtEnd = newsAfter;
         }
     }
     ::rmdir(folderName);

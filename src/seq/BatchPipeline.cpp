@@ -123,7 +123,11 @@ void Pipeline::workAll()
         lock.unlock();
         try {
             if (!s.text.empty()) {
-                Reader reader(format_, tags_, Reader::Holding::Batches);
+                if (s.reader)
+                    s.reader->Restart();
+                else
+                    s.reader = std::make_unique<Reader>(format_, tags_, Reader::Holding::Batches);
+                Reader& reader = *s.reader;
                 reader.Reuse(s.entries);
                 reader.Feed(s.text.data(), s.text.size());
                 s.status = reader.Finish(s.entries);

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -56,6 +57,7 @@ struct Slot {
     ReadStatus status = ReadStatus::Complete;
     bool outOfMemory = false;  // a Failed status from want of memory, not from the text
     std::string reason;        // when Unfinished: which entry the text cuts short
+    std::unique_ptr<Reader> reader;  // builds the cut's entries, kept with its room
 };
 
 class Pipeline {

@@ -102,7 +102,8 @@ bool convertStreaming(SaveChoice choice, const std::vector<std::string>& inputs,
                       const ConvertTransform& transform)
 {
     EntryFileWriter writer(file, compression);
-    std::vector<std::string> rendered(kBatchSlots);
+    // One sink per slot, kept from batch to batch with its room.
+    std::vector<FileTextSink> rendered(kBatchSlots);
     std::vector<char> aside(kBatchSlots, 0);
     BatchSteps steps;
     steps.work = [&](std::size_t slot, EntryList& batch) {
@@ -112,8 +113,7 @@ bool convertStreaming(SaveChoice choice, const std::vector<std::string>& inputs,
         aside[slot] = letters <= kRenderAside;
         if (!aside[slot])
             return;
-        FileTextSink sink;
-        sink.Buffer().swap(rendered[slot]);
+        FileTextSink& sink = rendered[slot];
         sink.Buffer().clear();
         for (std::size_t i = 0; i < batch.size(); ++i) {
             if (transform)
@@ -121,11 +121,10 @@ bool convertStreaming(SaveChoice choice, const std::vector<std::string>& inputs,
             else
                 BuildFileText(batch.View(i), choice, sink);
         }
-        rendered[slot].swap(sink.Buffer());
     };
     steps.deliver = [&](std::size_t slot, EntryList& batch) {
         if (aside[slot])
-            writer.WriteRendered(rendered[slot]);
+            writer.WriteRendered(rendered[slot].Buffer());
         else
             for (std::size_t i = 0; i < batch.size() && writer.Ok(); ++i)
                 addEntry(writer, batch.View(i), choice, transform);

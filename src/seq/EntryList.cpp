@@ -230,7 +230,18 @@ void EntryList::ReleaseStores(std::vector<std::shared_ptr<const EntryStore>>& st
     for (StoreUse& use : stores_)
         if (use.store)
             stores.push_back(std::move(use.store));
+    // Emptied as a fresh list, with the room of its rows, marks and store
+    // uses kept for the entries it takes next.
+    std::vector<Slot> rows = std::move(rows_);
+    std::vector<MarkValue> marks = std::move(marks_);
+    std::vector<StoreUse> uses = std::move(stores_);
     Clear();
+    rows.clear();
+    marks.clear();
+    uses.clear();
+    rows_ = std::move(rows);
+    marks_ = std::move(marks);
+    stores_ = std::move(uses);
 }
 
 // --- Removing, and taking it back --------------------------------------------

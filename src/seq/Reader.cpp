@@ -205,6 +205,20 @@ std::shared_ptr<EntryStore> Reader::freshStore()
     return std::make_shared<EntryStore>(format_, tags_.Sq, expected);
 }
 
+void Reader::Restart()
+{
+    // A reader that only scans reserves nothing; it takes this one's room.
+    Reader fresh(format_, tags_, Holding::Scan);
+    fresh.holding_ = holding_;
+    fresh.spareStores_ = std::move(spareStores_);
+    fresh.released_ = std::move(released_);
+    carry_.clear();
+    fresh.carry_ = std::move(carry_);
+    entryName_.clear();
+    fresh.entryName_ = std::move(entryName_);
+    *this = std::move(fresh);
+}
+
 void Reader::Reuse(EntryList& used)
 {
     used.ReleaseStores(released_);

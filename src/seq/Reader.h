@@ -81,6 +81,10 @@ public:
     // line's rest of that entry, which is marked cut short (SeqUnit::CutShort).
     const std::string& CutShortName() const { return entryName_; }
 
+    // Begins again, for a new text, as a reader made afresh would; the room
+    // it keeps (stores to fill again, its lists) stays.
+    void Restart();
+
     // Takes back the stores of `used` (entries already written and no longer
     // needed), to fill again for later entries; `used` is left empty. A
     // store still listed elsewhere, or grown large, is let go instead.
