@@ -19,6 +19,7 @@
 #include "FeatureDialog.h"
 #include "FeaturesView.h"
 #include "LetterIndex.h"
+#include "OrfsView.h"
 #include "SequenceTools.h"
 #include "Unit2.h"
 #include "forms/Dialogs.h"
@@ -94,6 +95,10 @@ FeatureEditor::FeatureEditor(TForm2& window, LetterIndex& index) : window_(windo
         }
     });
     bindFeaturesView();
+    // The ORFs part's "Add as CDS" opens the same dialog.
+    window_.Tools->Orfs()->SetFeatureTarget([this] { return refusal(); }, [this](const std::string& location) {
+        return AddAt(window_.Tools, location, "CDS");
+    });
 }
 
 FeatureEditor::~FeatureEditor() = default;
@@ -227,13 +232,23 @@ const std::vector<std::string>& FeatureEditor::Lines()
     return *lines_;
 }
 
-bool FeatureEditor::canHoldFeatures() const
+QString FeatureEditor::refusal() const
 {
     const seq::SeqUnit* entry = window_.EditedEntry;
     if (!entry)
+        return QStringLiteral("No entry is being edited");
+    if (entry->Type == seq::Kind::Fasta)
+        return QStringLiteral("A FASTA entry has no annotation lines to hold features");
+    return {};
+}
+
+bool FeatureEditor::canHoldFeatures() const
+{
+    if (!window_.EditedEntry)
         return false;
-    if (entry->Type == seq::Kind::Fasta) {
-        forms::ShowMessage(QStringLiteral("A FASTA entry has no annotation lines to hold features"));
+    const QString why = refusal();
+    if (!why.isEmpty()) {
+        forms::ShowMessage(why);
         return false;
     }
     return true;
@@ -293,11 +308,11 @@ bool FeatureEditor::AddFromSelection(QWidget* parent)
     return AddAt(parent, location);
 }
 
-bool FeatureEditor::AddAt(QWidget* parent, const std::string& location)
+bool FeatureEditor::AddAt(QWidget* parent, const std::string& location, const std::string& key)
 {
     if (!canHoldFeatures() || !inStep(nullptr))
         return false;
-    const FeatureText feature{"misc_feature", location, {}};
+    const FeatureText feature{key, location, {}};
     FeatureText made;
     if (!run(parent, feature, made))
         return false;
