@@ -118,31 +118,31 @@ QWidget* SequenceTools::createGoTo()
 
 void SequenceTools::bindEditWindow()
 {
-    // The same keys in the edit window and in this one.
-    for (QWidget* window : {editWindow_, static_cast<QWidget*>(this)}) {
-        connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), window), &QShortcut::activated, this,
-                &SequenceTools::ShowFind);
-        connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), window), &QShortcut::activated, this,
-                &SequenceTools::ShowGoTo);
-        connect(new QShortcut(QKeySequence(Qt::Key_F3), window), &QShortcut::activated, this, [this] {
-            if (siteSteps_ && sites_->isVisible() && sites_->NextSite(true))
-                return;
-            if (!isVisible())
-                ShowFind();
-            FindNext();
-        });
-        connect(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), window), &QShortcut::activated, this, [this] {
-            if (siteSteps_ && sites_->isVisible() && sites_->NextSite(false))
-                return;
-            if (!isVisible())
-                ShowFind();
-            FindPrevious();
-        });
-        connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), window), &QShortcut::activated, this,
-                &SequenceTools::ShowSites);
-        connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), window), &QShortcut::activated, this,
-                &SequenceTools::ShowFeatures);
-    }
+    // The same keys in the edit window and in this one: a shortcut of the
+    // edit window holds in its tool windows too, and one of each for the
+    // same key would be ambiguous there, which fires neither.
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), editWindow_), &QShortcut::activated, this,
+            &SequenceTools::ShowFind);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), editWindow_), &QShortcut::activated, this,
+            &SequenceTools::ShowGoTo);
+    connect(new QShortcut(QKeySequence(Qt::Key_F3), editWindow_), &QShortcut::activated, this, [this] {
+        if (siteSteps_ && sites_->isVisible() && sites_->NextSite(true))
+            return;
+        if (!isVisible())
+            ShowFind();
+        FindNext();
+    });
+    connect(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), editWindow_), &QShortcut::activated, this, [this] {
+        if (siteSteps_ && sites_->isVisible() && sites_->NextSite(false))
+            return;
+        if (!isVisible())
+            ShowFind();
+        FindPrevious();
+    });
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), editWindow_), &QShortcut::activated, this,
+            &SequenceTools::ShowSites);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), editWindow_), &QShortcut::activated, this,
+            &SequenceTools::ShowFeatures);
 
     // Copying the selected letters alone, in the memo.
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), editWindow_), &QShortcut::activated, this,

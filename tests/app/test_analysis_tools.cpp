@@ -340,6 +340,51 @@ private slots:
         });
     }
 
+    // F3 and Ctrl+R are the edit window's and the tools window's alike: in
+    // either, away from the sites table too, F3 goes to the chosen enzyme's
+    // next site and Ctrl+R shows the sites table; with no site chosen F3 is
+    // Find next.
+    void keysInEitherWindow()
+    {
+        seq::SeqUnit e = Entry();
+        Edit(e, [&] {
+            SitesView* sites = OpenSites();
+            QVERIFY(QTest::qWaitForWindowActive(Tools()));
+            QLineEdit* name = Tool<QLineEdit>("SitesName");
+            name->selectAll();
+            QTest::keyClicks(name, "ecori");
+            ClickRow(sites->Table(), 0);
+            QVERIFY2(sites->Readout()->text().contains("site 1 of 2"), qPrintable(sites->Readout()->text()));
+            // In the tools window, the focus in the name field.
+            name->setFocus();
+            QTest::keyClick(name, Qt::Key_F3);
+            QVERIFY2(sites->Readout()->text().contains("site 2 of 2"), qPrintable(sites->Readout()->text()));
+            QTest::keyClick(name, Qt::Key_R, Qt::ControlModifier);
+            QCOMPARE(Tools()->focusWidget(), static_cast<QWidget*>(sites->Table()));
+            // In the edit window.
+            ActivateEditWindow();
+            QVERIFY(QTest::qWaitForWindowActive(Form2->Memo1->window()));
+            QTest::keyClick(Form2->Memo1, Qt::Key_F3);
+            QVERIFY2(sites->Readout()->text().contains("site 1 of 2"), qPrintable(sites->Readout()->text()));
+            QTest::keyClick(Form2->Memo1, Qt::Key_R, Qt::ControlModifier);
+            QVERIFY(QTest::qWaitForWindowActive(Tools()));
+            QCOMPARE(Tools()->focusWidget(), static_cast<QWidget*>(sites->Table()));
+            // Find used again takes F3 back, in the motif field and in the edit window.
+            QLineEdit* motif = Tool<QLineEdit>("MotifEdit");
+            motif->setFocus();
+            QTest::keyClicks(motif, "GGATCC");
+            QTest::keyClick(motif, Qt::Key_F3);
+            QCOMPARE(Selected(), std::string("GGATCC"));
+            const int at = Form2->Memo1->textCursor().selectionStart();
+            ActivateEditWindow();
+            QVERIFY(QTest::qWaitForWindowActive(Form2->Memo1->window()));
+            QTest::keyClick(Form2->Memo1, Qt::Key_F3);
+            QCOMPARE(Selected(), std::string("GGATCC"));
+            QCOMPARE(Form2->Memo1->textCursor().selectionStart(), at);  // the only one: found again
+            QVERIFY2(sites->Readout()->text().contains("site 1 of 2"), qPrintable(sites->Readout()->text()));
+        });
+    }
+
     // A FASTA entry takes no features: the button says why.
     void addAsCdsRefusedForFasta()
     {
