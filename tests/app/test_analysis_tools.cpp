@@ -115,15 +115,21 @@ seq::SeqUnit TwoStrands(seq::Kind kind)
     return e;
 }
 
-// The ORFs part shown from Memo1's menu, minimum length 30, the search done.
-OrfsView* OpenOrfs()
+// The ORFs part shown by "ORFs..." in Memo1's menu.
+OrfsView* ShowOrfs()
 {
     ActivateEditWindow();
     OnNextMenu("OrfsAction");
     QWidget* window = Form2->Memo1->window();
     QTest::mouseClick(window->windowHandle(), Qt::RightButton, Qt::NoModifier,
                       Form2->Memo1->viewport()->mapTo(window, Memo1Point(3, 0)));
-    OrfsView* orfs = Tool<OrfsView>("OrfsView");
+    return Tool<OrfsView>("OrfsView");
+}
+
+// The same, minimum length 30, the search done.
+OrfsView* OpenOrfs()
+{
+    OrfsView* orfs = ShowOrfs();
     QTest::keyClick(orfs->MinimumLength(), Qt::Key_Up);
     if (!QTest::qWaitFor([&] { return !orfs->Searching() && orfs->MinimumLength()->currentText() == "30"; }))
         qWarning("the search did not end");
@@ -262,12 +268,7 @@ private slots:
     {
         seq::SeqUnit e = Entry();
         Edit(e, [&] {
-            ActivateEditWindow();
-            OnNextMenu("OrfsAction");
-            QWidget* window = Form2->Memo1->window();
-            QTest::mouseClick(window->windowHandle(), Qt::RightButton, Qt::NoModifier,
-                              Form2->Memo1->viewport()->mapTo(window, Memo1Point(3, 0)));
-            OrfsView* orfs = Tool<OrfsView>("OrfsView");
+            OrfsView* orfs = ShowOrfs();
             QVERIFY(orfs->isVisible());
             QVERIFY(!orfs->findChild<QPushButton*>("OrfAddCds")->isEnabled());
             QComboBox* minimum = orfs->MinimumLength();
