@@ -386,6 +386,29 @@ private slots:
         });
     }
 
+    // An ORF across the origin of a circle: join(a..N,1..b) in the dialog and in Memo2.
+    void addAsCdsAcrossTheOrigin()
+    {
+        seq::SeqUnit e = TwoStrands(seq::Kind::Embl);
+        e.Name = "ORI1; SV 1; circular; DNA; STD; SYN; 90 BP.";
+        e.Sequence = std::string(27, 'A') + "TAA" + std::string(54, 'C') + "ATGAAA";
+        Edit(e, [&] {
+            OrfsView* orfs = OpenOrfs();
+            const int row = RowOf(orfs->Table()->model(), QStringLiteral("join(85..90,1..30)"));
+            QVERIFY(row >= 0);
+            ClickRow(orfs->Table(), row);
+            apptest::ModalHook hook([&](QWidget* dialog) {
+                QCOMPARE(dialog->findChild<QComboBox*>("KeyBox")->currentText(), QStringLiteral("CDS"));
+                QCOMPARE(dialog->findChild<QLineEdit*>("LocationEdit")->text(), QStringLiteral("join(85..90,1..30)"));
+                QTest::mouseClick(dialog->findChild<QPushButton*>("OkButton"), Qt::LeftButton);
+            });
+            QTest::mouseClick(orfs->AddCds(), Qt::LeftButton);
+            QVERIFY(hook.waitRan());
+            QVERIFY2(Form2->Memo2->toPlainText().contains("FT   CDS             join(85..90,1..30)"),
+                     qPrintable(Form2->Memo2->toPlainText()));
+        });
+    }
+
     // A FASTA entry takes no features: the button says why.
     void addAsCdsRefusedForFasta()
     {
