@@ -37,7 +37,7 @@ bool insertInto(Part& part, Position p, Position k, Position letters)
     // So does one at the origin of a circle, whether it comes before the
     // first letter or after the last: the site N^1 stays between the old
     // last letter and the first new one.
-    if (part.kind == Part::Kind::Between && part.first == letters && part.last == 1 && letters > 0
+    if (part.kind == Part::Kind::Between && part.first == letters && part.last == 1 && letters > 1
         && (p == 0 || p == letters)) {
         if (p == 0)
             part.first += k;
