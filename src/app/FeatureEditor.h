@@ -65,6 +65,11 @@ private:
     bool canHoldFeatures() const;
     // Why the entry takes no features; empty when it does.
     QString refusal() const;
+    // The row of a feature the commands may change, brought in step first;
+    // -1 when there is none.
+    int editableRow(int row);
+    // The feature of that row as the dialog shows it.
+    std::optional<seq::features::FeatureText> textAt(std::size_t row);
     bool run(QWidget* parent, const seq::features::FeatureText& feature, seq::features::FeatureText& result);
     void push(const QString& what, std::vector<seq::features::LineChange> changes);
 
