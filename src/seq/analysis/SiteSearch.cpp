@@ -146,7 +146,7 @@ std::vector<EnzymeCuts> SiteSearch::run(std::string_view letters, const SearchOp
             next += room[m];
             streams[m].room = next;
         }
-        std::vector<std::vector<std::size_t>> starts(options.keepSites ? group.patterns.size() : 0);
+        std::vector<std::vector<Cut>> starts(options.keepSites ? group.patterns.size() : 0);
 
         // The tables and the write positions as plain locals: the cuts
         // written could otherwise be taken to change them.
@@ -219,7 +219,7 @@ std::vector<EnzymeCuts> SiteSearch::run(std::string_view letters, const SearchOp
                             streams[pattern.member].more.push_back(static_cast<Cut>(top));
                     }
                     if (options.keepSites)
-                        starts[anchor.pattern].push_back(s);
+                        starts[anchor.pattern].push_back(static_cast<Cut>(s));
                 }
             }
         }
@@ -267,7 +267,7 @@ std::vector<EnzymeCuts> SiteSearch::run(std::string_view letters, const SearchOp
             for (std::uint32_t p = member.firstPattern; p < member.lastPattern; ++p) {
                 const PatternGroup::Pattern& pattern = group.patterns[p];
                 const std::size_t from = result.sites.size();
-                for (const std::size_t s : starts[p]) {
+                for (const Cut s : starts[p]) {
                     bool cuts = circular;
                     for (std::uint32_t r = pattern.firstRule; !cuts && r < pattern.lastRule; ++r) {
                         const std::int64_t top = static_cast<std::int64_t>(s) + group.rules[r].delta;
