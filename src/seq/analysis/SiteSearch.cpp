@@ -264,6 +264,10 @@ std::vector<EnzymeCuts> SiteSearch::run(std::string_view letters, const SearchOp
             if (!options.keepSites || result.cuts.empty())
                 continue;
             // Only the sites that cut somewhere: on a linear sequence a site at an end may not.
+            std::size_t found = 0;
+            for (std::uint32_t p = member.firstPattern; p < member.lastPattern; ++p)
+                found += starts[p].size();
+            result.sites.reserve(found);
             for (std::uint32_t p = member.firstPattern; p < member.lastPattern; ++p) {
                 const PatternGroup::Pattern& pattern = group.patterns[p];
                 const std::size_t from = result.sites.size();
