@@ -20,11 +20,6 @@ constexpr double kRowGap = 2;
 constexpr double kBoxGap = 4;  // between labels in a row, as LabelRows keeps them
 constexpr std::size_t kAutoRows = 14;
 
-double textWidthOf(const MapOptions& o, const std::string& text)
-{
-    return o.textWidth ? o.textWidth(text) : 0.6 * o.textHeight * static_cast<double>(text.size());
-}
-
 // One piece of a part within one lap of the entry.
 struct Piece {
     double s, e;
@@ -100,6 +95,19 @@ MapLayout LayOutLinear(const MapInput& input, const MapOptions& o)
 
     // The arrows in view, and the lines between parts.
     const auto visible = [&](double s, double e) { return e > m.firstLetter && s < m.lastLetter; };
+    // A piece in view as drawn: cut at the view's ends, its point only
+    // where its own end is in view.
+    const auto arrowOf = [&](const DrawnFeature& f, const Piece& p) {
+        MapArrow a;
+        a.index = f.feature;
+        a.part = p.part;
+        a.lane = f.lane;
+        a.reverse = p.reverse;
+        a.x0 = m.XOf(std::max(p.s, m.firstLetter));
+        a.x1 = m.XOf(std::min(p.e, m.lastLetter));
+        a.head = p.reverse ? p.headStart && p.s >= m.firstLetter : p.headEnd && p.e <= m.lastLetter;
+        return a;
+    };
     std::vector<std::vector<std::size_t>> arrowsOf(features.drawn.size());
     m.arrows.reserve(features.drawn.size());
     for (std::size_t d = 0; d < features.drawn.size(); ++d) {
@@ -107,16 +115,8 @@ MapLayout LayOutLinear(const MapInput& input, const MapOptions& o)
         for (const Piece& p : piecesOf(f, L)) {
             if (!visible(p.s, p.e))
                 continue;
-            MapArrow a;
-            a.index = f.feature;
-            a.part = p.part;
-            a.lane = f.lane;
-            a.reverse = p.reverse;
-            a.x0 = m.XOf(std::max(p.s, m.firstLetter));
-            a.x1 = m.XOf(std::min(p.e, m.lastLetter));
-            a.head = p.reverse ? p.headStart && p.s >= m.firstLetter : p.headEnd && p.e <= m.lastLetter;
             arrowsOf[d].push_back(m.arrows.size());
-            m.arrows.push_back(a);
+            m.arrows.push_back(arrowOf(f, p));
         }
         double reach = f.parts.front().s;
         for (const PartSpan& p : f.parts) {
@@ -133,39 +133,18 @@ MapLayout LayOutLinear(const MapInput& input, const MapOptions& o)
         }
     }
     for (const DrawnFeature& f : orfs.drawn)
-        for (const Piece& p : piecesOf(f, L)) {
-            if (!visible(p.s, p.e))
-                continue;
-            MapArrow a;
-            a.index = f.feature;
-            a.lane = f.lane;
-            a.reverse = p.reverse;
-            a.x0 = m.XOf(std::max(p.s, m.firstLetter));
-            a.x1 = m.XOf(std::min(p.e, m.lastLetter));
-            a.head = p.reverse ? p.headStart && p.s >= m.firstLetter : p.headEnd && p.e <= m.lastLetter;
-            m.orfs.push_back(a);
-        }
+        for (const Piece& p : piecesOf(f, L))
+            if (visible(p.s, p.e))
+                m.orfs.push_back(arrowOf(f, p));
 
     // The labels, most important first.
-    std::vector<LabelWish> wishes;
-    wishes.reserve(features.drawn.size() + input.sites.size());
-    for (std::size_t d = 0; d < features.drawn.size(); ++d) {
-        if (arrowsOf[d].empty())
-            continue;
-        const MapFeature& f = input.features[features.drawn[d].feature];
-        if (f.name.empty())
-            continue;
-        ++m.named;
-        const Extent& e = features.drawn[d].extent;
-        wishes.push_back({LabelOf::Feature, features.drawn[d].feature, d, f.name, textWidthOf(o, f.name), KeyRank(f.key),
-                          e.end - e.start, static_cast<double>(features.drawn[d].feature)});
-    }
+    std::vector<LabelWish> wishes =
+        FeatureWishes(input, features, o, [&](std::size_t d) { return !arrowsOf[d].empty(); }, m.named);
     for (std::size_t s = 0; s < input.sites.size(); ++s) {
         const auto cut = static_cast<double>(input.sites[s].cut);
         if (input.sites[s].cut > input.length || cut < m.firstLetter || cut > m.lastLetter)
             continue;
-        const std::string text = SiteText(input.sites[s]);
-        wishes.push_back({LabelOf::Site, s, 0, text, textWidthOf(o, text), kSiteRank, 0, static_cast<double>(s)});
+        wishes.push_back(SiteWish(input, s, o));
         m.sites.push_back({s, {m.XOf(cut), 0}, {m.XOf(cut), 0}});
     }
     std::sort(wishes.begin(), wishes.end(), MoreImportant);
@@ -334,7 +313,7 @@ MapLayout LayOutLinear(const MapInput& input, const MapOptions& o)
 
     // The ruler.
     const std::string widestTick = Grouped(input.length);
-    const double tickW = textWidthOf(o, widestTick);
+    const double tickW = TextWidthOf(o, widestTick);
     const std::size_t step = TickStep(m.lastLetter - m.firstLetter, m.right - m.left, tickW + 24);
     for (auto at = static_cast<std::size_t>(std::ceil(m.firstLetter / static_cast<double>(step))) * step;
          static_cast<double>(at) <= m.lastLetter; at += step) {
@@ -342,7 +321,7 @@ MapLayout LayOutLinear(const MapInput& input, const MapOptions& o)
             continue;
         const double x = m.XOf(static_cast<double>(at));
         MapTick t{at, Grouped(at), {x, m.backboneY}, {x, m.backboneY + 5}, {}};
-        const double w = textWidthOf(o, t.text);
+        const double w = TextWidthOf(o, t.text);
         t.textBox = {std::clamp(x - w / 2, 0.0, std::max(0.0, o.width - w)), m.backboneY + 7, w, h};
         m.ticks.push_back(std::move(t));
     }
@@ -350,9 +329,9 @@ MapLayout LayOutLinear(const MapInput& input, const MapOptions& o)
 
     m.title = input.name;
     m.subtitle = Grouped(input.length) + " bp";
-    const double tw = textWidthOf(o, m.title);
+    const double tw = TextWidthOf(o, m.title);
     m.titleBox = {m.left, 4, tw, h};
-    m.subtitleBox = {m.left + tw + 12, 4, textWidthOf(o, m.subtitle), h};
+    m.subtitleBox = {m.left + tw + 12, 4, TextWidthOf(o, m.subtitle), h};
     return m;
 }
 
