@@ -5,7 +5,9 @@
 // that passes no label below it.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <set>
+#include <utility>
 
 #include "LabelRows.h"
 #include "MapParts.h"
@@ -19,6 +21,9 @@ constexpr double kSide = 10;
 constexpr double kRowGap = 2;
 constexpr double kBoxGap = 4;  // between labels in a row, as LabelRows keeps them
 constexpr std::size_t kAutoRows = 14;
+// Where the height is free, the rows grow with the labels up to this many:
+// past it the leaders' feet, kept apart on the arrows, are the limit.
+constexpr std::size_t kMostRows = 48;
 
 // One piece of a part within one lap of the entry.
 struct Piece {
@@ -148,6 +153,13 @@ MapLayout LayOutLinear(const MapInput& input, const MapOptions& o)
         m.sites.push_back({s, {m.XOf(cut), 0}, {m.XOf(cut), 0}});
     }
     std::sort(wishes.begin(), wishes.end(), MoreImportant);
+    if (o.height <= 0) {
+        double wanted = 0;
+        for (const LabelWish& w : wishes)
+            wanted += w.of == LabelOf::Feature ? w.width + kBoxGap : 0;
+        const double need = std::ceil(wanted / std::max(1.0, (o.width - 4) * 0.85));
+        rowCount = static_cast<std::size_t>(std::clamp(need, static_cast<double>(kAutoRows), static_cast<double>(kMostRows)));
+    }
 
     LabelRows rows(rowCount, 2, o.width - 2);
     std::set<double> anchors;  // the leaders' x, kept apart
@@ -156,6 +168,25 @@ MapLayout LayOutLinear(const MapInput& input, const MapOptions& o)
     const auto freeAnchor = [&](double x) {
         auto it = anchors.lower_bound(x - 1.5);
         return it == anchors.end() || *it > x + 1.5;
+    };
+    // The arrows of each lane by their left ends, with the farthest right
+    // end so far: whether a leader at x crosses an arrow of a lane above.
+    std::vector<std::vector<std::pair<double, double>>> lanesAbove(features.lanes);
+    for (const MapArrow& a : m.arrows)
+        lanesAbove[a.lane].push_back({a.x0, a.x1});
+    for (auto& lane : lanesAbove) {
+        std::sort(lane.begin(), lane.end());
+        for (std::size_t i = 1; i < lane.size(); ++i)
+            lane[i].second = std::max(lane[i].second, lane[i - 1].second);
+    }
+    const auto clearAbove = [&](double x, std::size_t lane) {
+        for (std::size_t l = 0; l < lane; ++l) {
+            const auto& spans = lanesAbove[l];
+            auto it = std::upper_bound(spans.begin(), spans.end(), std::pair<double, double>{x + 0.5, 1e300});
+            if (it != spans.begin() && std::prev(it)->second >= x - 0.5)
+                return false;
+        }
+        return true;
     };
     std::vector<Pending> placed;
     std::vector<bool> inside(m.arrows.size(), false);
@@ -207,15 +238,18 @@ MapLayout LayOutLinear(const MapInput& input, const MapOptions& o)
             p.arrow = best;
             // The foot on the arrow, apart from the other leaders; in the
             // sweep to the right of those before it, whose boxes end there.
+            // Where it can, its leader rises clear of the arrows on the
+            // lanes above.
             const double mid = (a.x0 + a.x1) / 2;
             bool found = false;
             const double toward = leftOf ? 1 : -1;
-            for (double step = 0; !found && step <= (a.x1 - a.x0) / 2; step += 3)
-                for (double x : {mid + toward * step, mid - toward * step})
-                    if (!found && x >= a.x0 && x <= a.x1 && freeAnchor(x)) {
-                        ax = x;
-                        found = true;
-                    }
+            for (const bool clear : {true, false})
+                for (double step = 0; !found && step <= (a.x1 - a.x0) / 2; step += 3)
+                    for (double x : {mid + toward * step, mid - toward * step})
+                        if (!found && x >= a.x0 && x <= a.x1 && freeAnchor(x) && (!clear || clearAbove(x, a.lane))) {
+                            ax = x;
+                            found = true;
+                        }
             if (!found)
                 return false;
         } else {
