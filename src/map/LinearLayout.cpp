@@ -93,10 +93,18 @@ MapLayout LayOutLinear(const MapInput& input, const MapOptions& o)
     const double below = fixedPart - rowsTop + lanes * (laneH + 2);
     std::size_t rowCount = kAutoRows;
     // A given height holds as many rows as fit, up to a few more than the
-    // usual; the rest of it stays below the ruler.
-    if (o.height > 0)
-        rowCount = std::min(kAutoRows + 2, static_cast<std::size_t>(std::max(
-                                               0.0, std::floor((o.height - rowsTop - below) / (boxH + kRowGap)))));
+    // usual, or as many as the entry's names want when it is drawn whole
+    // (the same for every view of it, so that the lanes stay put as one
+    // zooms and scrolls); the rest of it stays below the ruler.
+    if (o.height > 0) {
+        double names = 0;
+        for (const DrawnFeature& d : features.drawn)
+            if (const std::size_t n = input.features[d.feature].name.size())
+                names += 0.6 * h * static_cast<double>(n) + kBoxGap;
+        const double whole = std::min(static_cast<double>(kMostRows), std::ceil(names / std::max(1.0, (o.width - 4) * 0.85)));
+        const double fit = std::floor((o.height - rowsTop - below) / (boxH + kRowGap));
+        rowCount = static_cast<std::size_t>(std::max(0.0, std::min(fit, std::max(whole, static_cast<double>(kAutoRows + 2)))));
+    }
 
     // The arrows in view, and the lines between parts.
     const auto visible = [&](double s, double e) { return e > m.firstLetter && s < m.lastLetter; };
