@@ -264,6 +264,26 @@ Lines Memo2Lines()
     return Form2->AnnotationLines();
 }
 
+bool HasLine(const Lines& lines, const std::string& line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// "Save" in the edit window.
+void PressSave()
+{
+    ActivateEditWindow();
+    QTest::mouseClick(Form2->Button1, Qt::LeftButton);
+}
+
+// Biopython's line for a misc_feature on letters 55 to 60 and 1 to 5 of the
+// fixture, across its origin.
+QString ReadAcrossTheOrigin()
+{
+    return QStringLiteral("misc_feature join{[54:60](+), [0:5](+)} ")
+           + QString::fromStdString(kLetters.substr(54) + kLetters.substr(0, 5));
+}
+
 // The point of the circular map's backbone at a letter boundary.
 QPoint OnCircle(double letters)
 {
@@ -533,11 +553,9 @@ void TestFeatureEdits::acrossTheOrigin()
                      });
             const Lines lines = Memo2Lines();
             const std::string margin = genbank ? "     " : "FT   ";
-            QVERIFY(std::find(lines.begin(), lines.end(), margin + "misc_feature    join(55..60,1..5)") != lines.end());
-            QVERIFY(std::find(lines.begin(), lines.end(), margin + "misc_feature    complement(join(58..60,1..3))")
-                    != lines.end());
-            ActivateEditWindow();
-            QTest::mouseClick(Form2->Button1, Qt::LeftButton);
+            QVERIFY(HasLine(lines, margin + "misc_feature    join(55..60,1..5)"));
+            QVERIFY(HasLine(lines, margin + "misc_feature    complement(join(58..60,1..3))"));
+            PressSave();
         });
         QVERIFY(saved);
         if (!HaveBiopython())
@@ -546,10 +564,7 @@ void TestFeatureEdits::acrossTheOrigin()
         const QStringList read = Biopython(text, genbank);
         if (read.size() < 3)
             qWarning("%s", text.c_str());
-        const std::string across = kLetters.substr(54) + kLetters.substr(0, 5);
-        QVERIFY2(read.contains(QStringLiteral("misc_feature join{[54:60](+), [0:5](+)} ")
-                               + QString::fromStdString(across)),
-                 qPrintable(read.join('\n')));
+        QVERIFY2(read.contains(ReadAcrossTheOrigin()), qPrintable(read.join('\n')));
         const std::string back = seq::ReverseComplement(kLetters.substr(57) + kLetters.substr(0, 3));
         QVERIFY2(read.contains(QStringLiteral("misc_feature join{[0:3](-), [57:60](-)} ") + QString::fromStdString(back)),
                  qPrintable(read.join('\n')));
@@ -584,7 +599,7 @@ void TestFeatureEdits::fromTheMap()
                      });
             const std::string margin = genbank ? "     " : "FT   ";
             Lines lines = Memo2Lines();
-            QVERIFY(std::find(lines.begin(), lines.end(), margin + "misc_feature    join(55..60,1..5)") != lines.end());
+            QVERIFY(HasLine(lines, margin + "misc_feature    join(55..60,1..5)"));
             // Redrawn with it, the stretch still shown.
             QTRY_COMPARE(map->View()->Input().features.size(), std::size_t{4});
             QVERIFY(map->View()->Band() && map->View()->Band()->Across());
@@ -606,19 +621,14 @@ void TestFeatureEdits::fromTheMap()
                     PressOk(d);
                 });
             lines = Memo2Lines();
-            QVERIFY(std::find(lines.begin(), lines.end(), margin + "misc_feature    31..38") != lines.end());
-            ActivateEditWindow();
-            QTest::mouseClick(Form2->Button1, Qt::LeftButton);
+            QVERIFY(HasLine(lines, margin + "misc_feature    31..38"));
+            PressSave();
         });
         QVERIFY(saved);
         if (!HaveBiopython())
             QSKIP("Biopython is not installed");
-        const std::string text = Written(e);
-        const QStringList read = Biopython(text, genbank);
-        const std::string across = kLetters.substr(54) + kLetters.substr(0, 5);
-        QVERIFY2(read.contains(QStringLiteral("misc_feature join{[54:60](+), [0:5](+)} ")
-                               + QString::fromStdString(across)),
-                 qPrintable(read.join('\n')));
+        const QStringList read = Biopython(Written(e), genbank);
+        QVERIFY2(read.contains(ReadAcrossTheOrigin()), qPrintable(read.join('\n')));
         QVERIFY2(read.contains(QStringLiteral("misc_feature [30:38](+) ") + QString::fromStdString(kLetters.substr(30, 8))),
                  qPrintable(read.join('\n')));
     }
