@@ -239,6 +239,22 @@ bool FeatureEditor::canHoldFeatures() const
     return true;
 }
 
+int FeatureEditor::editableRow(int row)
+{
+    row = rowOf(row);
+    if (row < 0 || !canHoldFeatures() || !inStep(&row))
+        return -1;
+    return row;
+}
+
+std::optional<FeatureText> FeatureEditor::textAt(std::size_t row)
+{
+    const seq::features::FeatureTable table = seq::features::ReadFeatureTable(Lines(), window_.EditedEntry->Type);
+    if (row >= table.features.size())
+        return std::nullopt;
+    return seq::features::TextOf(table.features[row]);
+}
+
 bool FeatureEditor::inStep(int* row)
 {
     std::vector<bool> removed;
@@ -309,16 +325,14 @@ bool FeatureEditor::AddAt(QWidget* parent, const std::string& location)
 
 bool FeatureEditor::EditFeature(int row)
 {
-    row = rowOf(row);
-    if (row < 0 || !canHoldFeatures() || !inStep(&row) || row < 0)
+    row = editableRow(row);
+    if (row < 0)
         return false;
     const seq::Kind kind = window_.EditedEntry->Type;
     const std::vector<std::string>& lines = Lines();
-    const seq::features::FeatureTable table = seq::features::ReadFeatureTable(lines, kind);
-    if (static_cast<std::size_t>(row) >= table.features.size())
-        return false;
+    const std::optional<FeatureText> text = textAt(static_cast<std::size_t>(row));
     FeatureText changed;
-    if (!run(view()->window(), seq::features::TextOf(table.features[static_cast<std::size_t>(row)]), changed))
+    if (!text || !run(view()->window(), *text, changed))
         return false;
     std::vector<LineChange> changes = seq::features::ChangeFeature(lines, kind, static_cast<std::size_t>(row), changed);
     if (seq::features::Applied(lines, changes) == lines)
@@ -329,8 +343,8 @@ bool FeatureEditor::EditFeature(int row)
 
 bool FeatureEditor::DeleteFeature(int row)
 {
-    row = rowOf(row);
-    if (row < 0 || !canHoldFeatures() || !inStep(&row) || row < 0)
+    row = editableRow(row);
+    if (row < 0)
         return false;
     const std::vector<std::string>& lines = Lines();
     std::vector<LineChange> changes =
@@ -343,8 +357,8 @@ bool FeatureEditor::DeleteFeature(int row)
 
 bool FeatureEditor::UpdateTranslation(int row)
 {
-    row = rowOf(row);
-    if (row < 0 || !canHoldFeatures() || !inStep(&row) || row < 0)
+    row = editableRow(row);
+    if (row < 0)
         return false;
     const auto& rows = view()->Model().Rows();
     if (static_cast<std::size_t>(row) >= rows.size())
@@ -352,17 +366,14 @@ bool FeatureEditor::UpdateTranslation(int row)
     const seq::features::FeatureRow& r = rows[static_cast<std::size_t>(row)];
     if (!r.isCds || r.translation.status != seq::features::CdsTranslation::Status::Done || r.translation.matches)
         return false;
-    const seq::Kind kind = window_.EditedEntry->Type;
-    const std::vector<std::string>& lines = Lines();
-    const seq::features::FeatureTable table = seq::features::ReadFeatureTable(lines, kind);
-    if (static_cast<std::size_t>(row) >= table.features.size())
+    std::optional<FeatureText> text = textAt(static_cast<std::size_t>(row));
+    if (!text)
         return false;
-    FeatureText text = seq::features::TextOf(table.features[static_cast<std::size_t>(row)]);
-    for (seq::features::QualifierText& q : text.qualifiers)
+    for (seq::features::QualifierText& q : text->qualifiers)
         if (q.name == "translation")
             q.value = seq::features::QuotedValue(r.translation.protein);
     push(QStringLiteral("Update translation"),
-         seq::features::ChangeFeature(lines, kind, static_cast<std::size_t>(row), text));
+         seq::features::ChangeFeature(Lines(), window_.EditedEntry->Type, static_cast<std::size_t>(row), *text));
     return true;
 }
 

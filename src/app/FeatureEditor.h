@@ -62,6 +62,11 @@ private:
     // the feature it named (-1 when it went with its letters).
     bool inStep(int* row);
     bool canHoldFeatures() const;
+    // The row of a feature the commands may change, brought in step first;
+    // -1 when there is none.
+    int editableRow(int row);
+    // The feature of that row as the dialog shows it.
+    std::optional<seq::features::FeatureText> textAt(std::size_t row);
     bool run(QWidget* parent, const seq::features::FeatureText& feature, seq::features::FeatureText& result);
     void push(const QString& what, std::vector<seq::features::LineChange> changes);
 
