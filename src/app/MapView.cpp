@@ -180,6 +180,7 @@ void MapView::mousePressEvent(QMouseEvent* event)
         return QWidget::mousePressEvent(event);
     const QPointF at = event->position();
     pressed_ = at;
+    bandBefore_ = band_;
     dragging_ = false;
     swept_ = 0;
     const MapLayout& m = Layout();
@@ -229,6 +230,8 @@ void MapView::mouseReleaseEvent(QMouseEvent* event)
         dragging_ = false;
         if (band_)
             emit RangeSelected(*band_);
+        else
+            SetBand(bandBefore_);
         return;
     }
     // Not dragged: a click on what stands there.

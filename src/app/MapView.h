@@ -80,6 +80,7 @@ private:
     // The drag under way: where it was pressed, the letter boundary there,
     // the angle (circle) or letters (line) swept so far.
     std::optional<QPointF> pressed_;
+    std::optional<MapBand> bandBefore_;  // shown again when a drag selects nothing
     bool dragging_ = false;
     double dragFrom_ = 0;
     double swept_ = 0;
