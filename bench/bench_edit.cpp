@@ -7,6 +7,7 @@
 //
 //   bench_edit [--runs N] [--letters N]
 #include <QApplication>
+#include <QEventLoop>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
@@ -253,6 +254,18 @@ int main(int argc, char** argv)
             Form2->Button3->click();
             Record("Invers sequence, edited text", invers);
 
+            // Pressed as a user would, a moment after the last key: by then
+            // the letters were read again and their reverse complement laid
+            // out aside.
+            Keystroke(Qt::Key_A, QStringLiteral("a"));
+            QEventLoop look;
+            QTimer::singleShot(2500, &look, &QEventLoop::quit);
+            look.exec();
+            Timer later;
+            later.start();
+            Form2->Button3->click();
+            Record("Invers sequence, edited text, 2 s after the last key", later);
+
             Keystroke(Qt::Key_A, QStringLiteral("a"));
             Timer save;
             save.start();
@@ -261,7 +274,7 @@ int main(int argc, char** argv)
         });
         open.start();
         Form2->EditEntry(&entry);
-        right = right && entry.Sequence.size() == letters + 4;
+        right = right && entry.Sequence.size() == letters + 5;
 
         // The same on a text just laid out: pressed at once, and pressed as a
         // user would, after a look at the entry (the reverse complement is
