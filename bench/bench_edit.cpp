@@ -7,6 +7,7 @@
 //
 //   bench_edit [--runs N] [--letters N]
 #include <QApplication>
+#include <QEventLoop>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,6 +29,7 @@
 #include "app/Unit1.h"
 #include "app/Unit2.h"
 #include "app/Vantrel.h"
+#include "WindowBench.h"
 #include "seq/Letters.h"
 
 namespace {
@@ -190,25 +192,15 @@ bool measureTools(qsizetype lines)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int runs = 5;
+    bench::OffscreenByDefault();
+    std::size_t runCount = 5;
     std::size_t letters = 10'000'000;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--runs" && i + 1 < argc)
-            runs = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--letters" && i + 1 < argc)
-            letters = static_cast<std::size_t>(std::strtoull(argv[++i], nullptr, 10));
-        else {
-            std::fprintf(stderr, "usage: bench_edit [--runs N] [--letters N]\n");
-            return 2;
-        }
-    }
+    if (!bench::ReadCounts(argc, argv, "usage: bench_edit [--runs N] [--letters N]",
+                           {{"--runs", &runCount}, {"--letters", &letters}}))
+        return 2;
+    const int runs = static_cast<int>(std::max<std::size_t>(1, runCount));
     QApplication app(argc, argv);
-    CreateWindows();
-    Form1->show();
-    QApplication::processEvents();
+    bench::ShowWindows();
 
     seq::SeqUnit entry;
     entry.Name = "BENCH";
@@ -262,6 +254,18 @@ int main(int argc, char** argv)
             Form2->Button3->click();
             Record("Invers sequence, edited text", invers);
 
+            // Pressed as a user would, a moment after the last key: by then
+            // the letters were read again and their reverse complement laid
+            // out aside.
+            Keystroke(Qt::Key_A, QStringLiteral("a"));
+            QEventLoop look;
+            QTimer::singleShot(2500, &look, &QEventLoop::quit);
+            look.exec();
+            Timer later;
+            later.start();
+            Form2->Button3->click();
+            Record("Invers sequence, edited text, 2 s after the last key", later);
+
             Keystroke(Qt::Key_A, QStringLiteral("a"));
             Timer save;
             save.start();
@@ -270,7 +274,7 @@ int main(int argc, char** argv)
         });
         open.start();
         Form2->EditEntry(&entry);
-        right = right && entry.Sequence.size() == letters + 4;
+        right = right && entry.Sequence.size() == letters + 5;
 
         // The same on a text just laid out: pressed at once, and pressed as a
         // user would, after a look at the entry (the reverse complement is

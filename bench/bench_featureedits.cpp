@@ -26,6 +26,7 @@
 #include "app/Unit1.h"
 #include "app/Unit2.h"
 #include "app/Vantrel.h"
+#include "WindowBench.h"
 #include "seq/features/FeatureLines.h"
 
 namespace {
@@ -94,27 +95,15 @@ double Timed(const std::function<std::vector<seq::features::LineChange>(const st
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int runs = 5;
+    bench::OffscreenByDefault();
+    std::size_t runCount = 5;
     std::size_t letters = 10'000'000, features = 5000;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--runs" && i + 1 < argc)
-            runs = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--letters" && i + 1 < argc)
-            letters = static_cast<std::size_t>(std::strtoull(argv[++i], nullptr, 10));
-        else if (a == "--features" && i + 1 < argc)
-            features = static_cast<std::size_t>(std::strtoull(argv[++i], nullptr, 10));
-        else {
-            std::fprintf(stderr, "usage: bench_featureedits [--runs N] [--letters N] [--features N]\n");
-            return 2;
-        }
-    }
+    if (!bench::ReadCounts(argc, argv, "usage: bench_featureedits [--runs N] [--letters N] [--features N]",
+                           {{"--runs", &runCount}, {"--letters", &letters}, {"--features", &features}}))
+        return 2;
+    const int runs = static_cast<int>(std::max<std::size_t>(1, runCount));
     QApplication app(argc, argv);
-    CreateWindows();
-    Form1->show();
-    QApplication::processEvents();
+    bench::ShowWindows();
 
     seq::SeqUnit entry = Annotated(letters, features);
     const seq::Kind kind = entry.Type;

@@ -34,6 +34,7 @@
 #include "app/Unit1.h"
 #include "app/Unit2.h"
 #include "app/Vantrel.h"
+#include "WindowBench.h"
 #include "seq/Composition.h"
 #include "seq/FileName.h"
 #include "seq/Letters.h"
@@ -280,31 +281,19 @@ double keystroke(int runs, std::size_t letters, bool& right, double& refreshMs, 
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int runs = 5;
+    bench::OffscreenByDefault();
+    std::size_t runCount = 5;
     std::size_t letters = 10'000'000, checkMb = 0;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--runs" && i + 1 < argc)
-            runs = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--letters" && i + 1 < argc)
-            letters = static_cast<std::size_t>(std::strtoull(argv[++i], nullptr, 10));
-        else if (a == "--check" && i + 1 < argc)
-            checkMb = static_cast<std::size_t>(std::strtoull(argv[++i], nullptr, 10));
-        else {
-            std::fprintf(stderr, "usage: bench_features [--runs N] [--letters N] [--check MB]\n");
-            return 2;
-        }
-    }
+    if (!bench::ReadCounts(argc, argv, "usage: bench_features [--runs N] [--letters N] [--check MB]",
+                           {{"--runs", &runCount}, {"--letters", &letters}, {"--check", &checkMb}}))
+        return 2;
+    const int runs = static_cast<int>(std::max<std::size_t>(1, runCount));
     chloroplast();
     if (checkMb > 0)
         checkFile(checkMb);
 
     QApplication app(argc, argv);
-    CreateWindows();
-    Form1->show();
-    QApplication::processEvents();
+    bench::ShowWindows();
     bool right = true;
     const double fill = tableFill(runs, right);
     double refresh = 0, refreshMany = 0;

@@ -119,6 +119,11 @@ int main(int argc, char** argv)
                       seqmap::LayOutMap(genome, MapPainter::OptionsFor(&image, shape, image.width(), image.height()));
                   (void)m;
               }));
+    // As --map and "Save map..." draw it: as tall as its rows of labels need.
+    Print("  the layout alone, linear, free height", Time(15, [&](int) {
+              const seqmap::MapLayout m = seqmap::LayOutMap(genome, MapPainter::OptionsFor(&wide, seqmap::Shape::Linear, 1000));
+              (void)m;
+          }));
 
     // Zooming in from the whole entry to 10 kb about its middle, one wheel
     // step (x 1.25) a frame, then scrolling a tenth of the view a frame.

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "AnalysisCommands.h"
+#include "ArgumentText.h"
 #include "TerminalProgress.h"
 #include "seq/Convert.h"
 #include "seq/FileName.h"
@@ -112,28 +113,9 @@ const char kHelp[] =
     "With --sites, --digest and --orfs: 0 done; 1 a FILE could not be read;\n"
     "2 wrong usage (an unknown enzyme, a table that is no genetic code).\n";
 
-void writeErr(const std::string& text)
-{
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fflush(stderr);
-}
-
 int usageError(const std::string& reason)
 {
-    writeErr("vantrel: " + reason + "\n" + kUsage);
-    return ExitUsage;
-}
-
-// The arguments reach the parser as Latin-1, one character per byte, so that
-// file names come back byte for byte whatever their encoding.
-QString argText(const std::string& bytes)
-{
-    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-std::string argBytes(const QString& text)
-{
-    return text.toLatin1().toStdString();
+    return UsageError(kUsage, reason);
 }
 
 // The name an entry is reported by: the first word of its identifier.
@@ -150,7 +132,7 @@ int runCheck(const QStringList& files)
 {
     bool found = false;
     for (const QString& file : files) {
-        const std::string path = argBytes(file);
+        const std::string path = ArgBytes(file);
         const seq::features::FileCheckResult checked =
             seq::features::CheckFile(path, seq::FormatCodeForPath(path), [&](const seq::features::EntryFindings& entry) {
                 std::string out;
@@ -163,7 +145,7 @@ int runCheck(const QStringList& files)
             found = true;
             std::fflush(stdout);
             const std::string& reason = checked.read.reason;
-            writeErr("Cannot read file correctly: " + path + (reason.empty() ? "" : ": " + reason) + "\n");
+            WriteErr("Cannot read file correctly: " + path + (reason.empty() ? "" : ": " + reason) + "\n");
         }
     }
     if (std::fflush(stdout) != 0)
@@ -221,13 +203,8 @@ int RunCommandLine(const std::vector<std::string>& args)
     const AnalysisOptions analysis;
     analysis.AddTo(parser);
 
-    QStringList list;
-    for (const std::string& a : args)
-        list << argText(a);
-    if (list.isEmpty())
-        list << QStringLiteral("vantrel");
-    if (!parser.parse(list))
-        return usageError(argBytes(parser.errorText()));
+    if (!ParseArguments(parser, args))
+        return usageError(ArgBytes(parser.errorText()));
 
     if (parser.isSet(help)) {
         std::fputs(kHelp, stdout);
@@ -255,7 +232,7 @@ int RunCommandLine(const std::vector<std::string>& args)
     const QStringList formats = parser.values(convert);
     if (formats.size() > 1)
         return usageError("--convert is given more than once");
-    const std::string format = argBytes(formats.front());
+    const std::string format = ArgBytes(formats.front());
     const std::optional<seq::SaveChoice> choice = ChoiceForFormat(format);
     if (!choice)
         return usageError("unknown FORMAT '" + format + "': use embl, seq, fasta, source, genbank or 1 to 4");
@@ -265,9 +242,9 @@ int RunCommandLine(const std::vector<std::string>& args)
                                                : "--convert needs at least one INPUT after OUTPUT");
     std::vector<std::string> inputs;
     for (qsizetype i = 1; i < positional.size(); ++i)
-        inputs.push_back(argBytes(positional[i]));
+        inputs.push_back(ArgBytes(positional[i]));
     // A progress line on a terminal, never amid entries written to the same terminal.
-    const std::string output = argBytes(positional.front());
+    const std::string output = ArgBytes(positional.front());
     TerminalProgress line(output == seq::kStandardOutput && ::isatty(STDOUT_FILENO) == 1 ? -1 : STDERR_FILENO);
     // The locations the reverse complement leaves as written, said once the
     // output is written: in the input's name, or the output's when there
@@ -289,13 +266,13 @@ int RunCommandLine(const std::vector<std::string>& args)
         *choice, output, inputs,
         [&line](const std::string& message) {
             line.End();
-            writeErr(message + "\n");
+            WriteErr(message + "\n");
         },
         [&line](const std::string& what, std::uint64_t done, std::uint64_t total) { line.Step(what, done, total); },
         parser.isSet(reverse) ? reversing : seq::ConvertTransform());
     line.End();
     for (const std::string& message : left)
-        writeErr(message);
+        WriteErr(message);
     return done && left.empty() ? ExitOk : ExitFileError;
 }
 

@@ -19,6 +19,7 @@
 #include "FeatureDialog.h"
 #include "FeaturesView.h"
 #include "LetterIndex.h"
+#include "OrfsView.h"
 #include "SequenceTools.h"
 #include "Unit2.h"
 #include "forms/Dialogs.h"
@@ -94,6 +95,10 @@ FeatureEditor::FeatureEditor(TForm2& window, LetterIndex& index) : window_(windo
         }
     });
     bindFeaturesView();
+    // The ORFs part's "Add as CDS" opens the same dialog.
+    window_.Tools->Orfs()->SetFeatureTarget([this] { return refusal(); }, [this](const std::string& location) {
+        return AddAt(window_.Tools, location, "CDS");
+    });
 }
 
 FeatureEditor::~FeatureEditor() = default;
@@ -227,16 +232,42 @@ const std::vector<std::string>& FeatureEditor::Lines()
     return *lines_;
 }
 
-bool FeatureEditor::canHoldFeatures() const
+QString FeatureEditor::refusal() const
 {
     const seq::SeqUnit* entry = window_.EditedEntry;
     if (!entry)
+        return QStringLiteral("No entry is being edited");
+    if (entry->Type == seq::Kind::Fasta)
+        return QStringLiteral("A FASTA entry has no annotation lines to hold features");
+    return {};
+}
+
+bool FeatureEditor::canHoldFeatures() const
+{
+    if (!window_.EditedEntry)
         return false;
-    if (entry->Type == seq::Kind::Fasta) {
-        forms::ShowMessage(QStringLiteral("A FASTA entry has no annotation lines to hold features"));
+    const QString why = refusal();
+    if (!why.isEmpty()) {
+        forms::ShowMessage(why);
         return false;
     }
     return true;
+}
+
+int FeatureEditor::editableRow(int row)
+{
+    row = rowOf(row);
+    if (row < 0 || !canHoldFeatures() || !inStep(&row))
+        return -1;
+    return row;
+}
+
+std::optional<FeatureText> FeatureEditor::textAt(std::size_t row)
+{
+    const seq::features::FeatureTable table = seq::features::ReadFeatureTable(Lines(), window_.EditedEntry->Type);
+    if (row >= table.features.size())
+        return std::nullopt;
+    return seq::features::TextOf(table.features[row]);
 }
 
 bool FeatureEditor::inStep(int* row)
@@ -293,11 +324,11 @@ bool FeatureEditor::AddFromSelection(QWidget* parent)
     return AddAt(parent, location);
 }
 
-bool FeatureEditor::AddAt(QWidget* parent, const std::string& location)
+bool FeatureEditor::AddAt(QWidget* parent, const std::string& location, const std::string& key)
 {
     if (!canHoldFeatures() || !inStep(nullptr))
         return false;
-    const FeatureText feature{"misc_feature", location, {}};
+    const FeatureText feature{key, location, {}};
     FeatureText made;
     if (!run(parent, feature, made))
         return false;
@@ -309,16 +340,14 @@ bool FeatureEditor::AddAt(QWidget* parent, const std::string& location)
 
 bool FeatureEditor::EditFeature(int row)
 {
-    row = rowOf(row);
-    if (row < 0 || !canHoldFeatures() || !inStep(&row) || row < 0)
+    row = editableRow(row);
+    if (row < 0)
         return false;
     const seq::Kind kind = window_.EditedEntry->Type;
     const std::vector<std::string>& lines = Lines();
-    const seq::features::FeatureTable table = seq::features::ReadFeatureTable(lines, kind);
-    if (static_cast<std::size_t>(row) >= table.features.size())
-        return false;
+    const std::optional<FeatureText> text = textAt(static_cast<std::size_t>(row));
     FeatureText changed;
-    if (!run(view()->window(), seq::features::TextOf(table.features[static_cast<std::size_t>(row)]), changed))
+    if (!text || !run(view()->window(), *text, changed))
         return false;
     std::vector<LineChange> changes = seq::features::ChangeFeature(lines, kind, static_cast<std::size_t>(row), changed);
     if (seq::features::Applied(lines, changes) == lines)
@@ -329,8 +358,8 @@ bool FeatureEditor::EditFeature(int row)
 
 bool FeatureEditor::DeleteFeature(int row)
 {
-    row = rowOf(row);
-    if (row < 0 || !canHoldFeatures() || !inStep(&row) || row < 0)
+    row = editableRow(row);
+    if (row < 0)
         return false;
     const std::vector<std::string>& lines = Lines();
     std::vector<LineChange> changes =
@@ -343,8 +372,8 @@ bool FeatureEditor::DeleteFeature(int row)
 
 bool FeatureEditor::UpdateTranslation(int row)
 {
-    row = rowOf(row);
-    if (row < 0 || !canHoldFeatures() || !inStep(&row) || row < 0)
+    row = editableRow(row);
+    if (row < 0)
         return false;
     const auto& rows = view()->Model().Rows();
     if (static_cast<std::size_t>(row) >= rows.size())
@@ -352,17 +381,14 @@ bool FeatureEditor::UpdateTranslation(int row)
     const seq::features::FeatureRow& r = rows[static_cast<std::size_t>(row)];
     if (!r.isCds || r.translation.status != seq::features::CdsTranslation::Status::Done || r.translation.matches)
         return false;
-    const seq::Kind kind = window_.EditedEntry->Type;
-    const std::vector<std::string>& lines = Lines();
-    const seq::features::FeatureTable table = seq::features::ReadFeatureTable(lines, kind);
-    if (static_cast<std::size_t>(row) >= table.features.size())
+    std::optional<FeatureText> text = textAt(static_cast<std::size_t>(row));
+    if (!text)
         return false;
-    FeatureText text = seq::features::TextOf(table.features[static_cast<std::size_t>(row)]);
-    for (seq::features::QualifierText& q : text.qualifiers)
+    for (seq::features::QualifierText& q : text->qualifiers)
         if (q.name == "translation")
             q.value = seq::features::QuotedValue(r.translation.protein);
     push(QStringLiteral("Update translation"),
-         seq::features::ChangeFeature(lines, kind, static_cast<std::size_t>(row), text));
+         seq::features::ChangeFeature(Lines(), window_.EditedEntry->Type, static_cast<std::size_t>(row), *text));
     return true;
 }
 

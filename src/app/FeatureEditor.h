@@ -35,8 +35,9 @@ public:
     // is one of the features view (-1: its current row).
     bool AddFromSelection(QWidget* parent);
     // The same for a location given as text: a selection made elsewhere (on
-    // a map, "a..b" with a > b across the origin of a circular entry).
-    bool AddAt(QWidget* parent, const std::string& location);
+    // a map, "a..b" with a > b across the origin of a circular entry), or
+    // an ORF made a CDS (key "CDS").
+    bool AddAt(QWidget* parent, const std::string& location, const std::string& key = "misc_feature");
     bool EditFeature(int row = -1);
     bool DeleteFeature(int row = -1);
     bool UpdateTranslation(int row = -1);
@@ -62,6 +63,13 @@ private:
     // the feature it named (-1 when it went with its letters).
     bool inStep(int* row);
     bool canHoldFeatures() const;
+    // Why the entry takes no features; empty when it does.
+    QString refusal() const;
+    // The row of a feature the commands may change, brought in step first;
+    // -1 when there is none.
+    int editableRow(int row);
+    // The feature of that row as the dialog shows it.
+    std::optional<seq::features::FeatureText> textAt(std::size_t row);
     bool run(QWidget* parent, const seq::features::FeatureText& feature, seq::features::FeatureText& result);
     void push(const QString& what, std::vector<seq::features::LineChange> changes);
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ArgumentText.h"
 #include "CommandLine.h"
 #include "MapPainter.h"
 #include "map/EntryMap.h"
@@ -19,26 +20,9 @@ namespace {
 
 const char kMapUsage[] = "Usage: vantrel --map OUT.svg|OUT.png [--linear|--circular] [--entry NAME] [--width PX] FILE\n";
 
-void writeErr(const std::string& text)
-{
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fflush(stderr);
-}
-
 int usage(const std::string& reason)
 {
-    writeErr("vantrel: " + reason + "\n" + kMapUsage);
-    return ExitUsage;
-}
-
-QString argText(const std::string& bytes)
-{
-    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-std::string argBytes(const QString& text)
-{
-    return text.toLatin1().toStdString();
+    return UsageError(kMapUsage, reason);
 }
 
 }  // namespace
@@ -65,17 +49,12 @@ int RunMap(const std::vector<std::string>& args)
     const QCommandLineOption width(QStringLiteral("width"), QString(), QStringLiteral("PX"));
     for (const QCommandLineOption* o : {&map, &linear, &circular, &entry, &width})
         parser.addOption(*o);
-    QStringList list;
-    for (const std::string& a : args)
-        list << argText(a);
-    if (list.isEmpty())
-        list << QStringLiteral("vantrel");
-    if (!parser.parse(list))
-        return usage(argBytes(parser.errorText()));
+    if (!ParseArguments(parser, args))
+        return usage(ArgBytes(parser.errorText()));
     for (const QCommandLineOption* o : {&map, &entry, &width})
         if (parser.values(*o).size() > 1)
-            return usage("--" + argBytes(o->names().front()) + " is given more than once");
-    const std::string out = argBytes(parser.value(map));
+            return usage("--" + ArgBytes(o->names().front()) + " is given more than once");
+    const std::string out = ArgBytes(parser.value(map));
     const QString outName = parser.value(map);
     if (!outName.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive) &&
         !outName.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
@@ -94,22 +73,22 @@ int RunMap(const std::vector<std::string>& args)
     if (files.size() != 1)
         return usage(files.isEmpty() ? "--map needs a FILE" : "--map draws one FILE");
 
-    const std::string path = argBytes(files.front());
+    const std::string path = ArgBytes(files.front());
     seq::EntryList entries;
     const seq::ReadResult read = seq::ReadFile(path, seq::FormatCodeForPath(path), entries);
     if (!read.Complete()) {
-        writeErr("Cannot read file correctly: " + path + (read.reason.empty() ? "" : ": " + read.reason) + "\n");
+        WriteErr("Cannot read file correctly: " + path + (read.reason.empty() ? "" : ": " + read.reason) + "\n");
         return ExitFileError;
     }
     std::size_t chosen = entries.size();
-    const std::string wanted = argBytes(parser.value(entry));
+    const std::string wanted = ArgBytes(parser.value(entry));
     for (std::size_t i = 0; i < entries.size() && chosen == entries.size(); ++i) {
         const seq::EntryView e = entries.View(i);
         if (!parser.isSet(entry) || e.Name == wanted || seqmap::ShownName(e.Name) == wanted)
             chosen = i;
     }
     if (chosen == entries.size()) {
-        writeErr(parser.isSet(entry) ? "vantrel: " + path + " holds no entry named '" + wanted + "'\n"
+        WriteErr(parser.isSet(entry) ? "vantrel: " + path + " holds no entry named '" + wanted + "'\n"
                                      : "vantrel: " + path + " holds no entry\n");
         return ExitFileError;
     }
@@ -118,7 +97,7 @@ int RunMap(const std::vector<std::string>& args)
     const bool round = parser.isSet(circular) || (!parser.isSet(linear) && input.circular);
     QString error;
     if (!WriteMapFile(outName, input, round ? seqmap::Shape::Circular : seqmap::Shape::Linear, px, std::nullopt, &error)) {
-        writeErr("vantrel: cannot write " + out + ": " + argBytes(error) + "\n");
+        WriteErr("vantrel: cannot write " + out + ": " + ArgBytes(error) + "\n");
         return ExitFileError;
     }
     return ExitOk;

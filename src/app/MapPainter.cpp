@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
 #include "map/Palette.h"
 
@@ -95,13 +96,18 @@ void paintBand(QPainter& painter, const MapLayout& m, const MapBand& band)
     const QColor edge(40, 90, 200, 160);
     painter.setPen(QPen(edge, 1));
     painter.setBrush(fill);
-    const auto from = static_cast<double>(std::min(band.from, band.to));
-    const auto to = static_cast<double>(std::max(band.from, band.to));
+    const auto L = static_cast<double>(m.length);
+    const auto from = static_cast<double>(band.from);
+    const auto to = static_cast<double>(band.to);
     if (m.shape == Shape::Linear) {
-        const double x0 = std::clamp(m.XOf(from), m.left, m.right), x1 = std::clamp(m.XOf(to), m.left, m.right);
-        if (to < m.firstLetter || from > m.lastLetter)
-            return;
-        painter.drawRect(QRectF(x0, m.tracksTop - 4, std::max(1.0, x1 - x0), m.backboneY - m.tracksTop + 6));
+        // Across the origin: the two ends of the line.
+        const std::pair<double, double> pieces[] = {{from, band.Across() ? L : to}, {0, band.Across() ? to : 0}};
+        for (const auto& [s, e] : pieces) {
+            if (e <= s || e < m.firstLetter || s > m.lastLetter)
+                continue;
+            const double x0 = std::clamp(m.XOf(s), m.left, m.right), x1 = std::clamp(m.XOf(e), m.left, m.right);
+            painter.drawRect(QRectF(x0, m.tracksTop - 4, std::max(1.0, x1 - x0), m.backboneY - m.tracksTop + 6));
+        }
         return;
     }
     double outer = m.backbone + 4;
@@ -109,7 +115,7 @@ void paintBand(QPainter& painter, const MapLayout& m, const MapBand& band)
         outer = std::max(outer, a.r1 + 2);
     const double inner = m.backbone - 4;
     QPolygonF p;
-    const double a0 = m.AngleOf(from), a1 = std::max(m.AngleOf(to), a0 + 0.5 / outer);
+    const double a0 = m.AngleOf(from), a1 = std::max(m.AngleOf(band.Across() ? to + L : to), a0 + 0.5 / outer);
     arcPoints(p, m, a0, a1, outer);
     arcPoints(p, m, a1, a0, inner);
     painter.drawPolygon(p);

@@ -14,10 +14,13 @@ class QPainter;
 class QPaintDevice;
 
 // A stretch of letters shown as a band: from boundary `from` to `to`
-// (letters before each).
+// (letters before each). On a circle `to` below `from` is a stretch across
+// the origin: from `from` to the end, then from the start to `to`.
 struct MapBand {
     std::size_t from = 0;
     std::size_t to = 0;
+    bool Across() const { return to < from; }
+    bool operator==(const MapBand& o) const { return from == o.from && to == o.to; }
 };
 
 class MapPainter {

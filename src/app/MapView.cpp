@@ -145,11 +145,96 @@ void MapView::resizeEvent(QResizeEvent* event)
     layout_.reset();
 }
 
+std::optional<MapBand> MapView::Swept(double from, double letters, std::size_t length, bool circular)
+{
+    const auto L = static_cast<double>(length);
+    if (length == 0)
+        return std::nullopt;
+    from = std::clamp(std::round(from), 0.0, L);
+    // Never the whole circle: a stretch has its two ends.
+    const double span = std::min(std::round(std::abs(letters)), L - 1);
+    double start = letters >= 0 ? from : from - span;
+    double end = start + span;
+    if (!circular) {
+        start = std::max(start, 0.0);
+        end = std::min(end, L);
+    } else if (start < 0) {
+        start += L;
+        end += L;
+    }
+    if (end <= start)
+        return std::nullopt;
+    if (start >= L) {
+        start -= L;
+        end -= L;
+    }
+    MapBand band{static_cast<std::size_t>(start), static_cast<std::size_t>(end)};
+    if (end > L)
+        band.to = static_cast<std::size_t>(end - L);
+    return band;
+}
+
 void MapView::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton || input_.length == 0)
         return QWidget::mousePressEvent(event);
     const QPointF at = event->position();
+    pressed_ = at;
+    bandBefore_ = band_;
+    dragging_ = false;
+    swept_ = 0;
+    const MapLayout& m = Layout();
+    dragFrom_ = m.LettersAt({at.x(), at.y()});
+    if (m.shape == seqmap::Shape::Linear)
+        dragFrom_ = std::clamp(dragFrom_, m.firstLetter, m.lastLetter);
+    else
+        lastAngle_ = m.AngleOf(dragFrom_);
+}
+
+void MapView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!pressed_ || !(event->buttons() & Qt::LeftButton))
+        return QWidget::mouseMoveEvent(event);
+    const QPointF at = event->position();
+    if (!dragging_ && (at - *pressed_).manhattanLength() < 5)
+        return;
+    dragging_ = true;
+    const MapLayout& m = Layout();
+    const auto L = static_cast<double>(input_.length);
+    const double letters = m.LettersAt({at.x(), at.y()});
+    if (m.shape == seqmap::Shape::Linear) {
+        swept_ = std::clamp(letters, m.firstLetter, m.lastLetter) - dragFrom_;
+        SetBand(Swept(dragFrom_, swept_, input_.length, false));
+        return;
+    }
+    // Round the circle: the angle turned since the last move, the short way,
+    // so that a drag past the top goes on past the origin.
+    const double angle = m.AngleOf(letters);
+    double turn = angle - lastAngle_;
+    if (turn > seqmap::kPi)
+        turn -= 2 * seqmap::kPi;
+    else if (turn < -seqmap::kPi)
+        turn += 2 * seqmap::kPi;
+    lastAngle_ = angle;
+    swept_ = std::clamp(swept_ + turn, -2 * seqmap::kPi, 2 * seqmap::kPi);
+    SetBand(Swept(dragFrom_, swept_ / (2 * seqmap::kPi) * L, input_.length, input_.circular));
+}
+
+void MapView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !pressed_)
+        return QWidget::mouseReleaseEvent(event);
+    const QPointF at = *pressed_;
+    pressed_.reset();
+    if (dragging_) {
+        dragging_ = false;
+        if (band_)
+            emit RangeSelected(*band_);
+        else
+            SetBand(bandBefore_);
+        return;
+    }
+    // Not dragged: a click on what stands there.
     const MapHit hit = HitTest(Layout(), {at.x(), at.y()});
     if (hit.kind == MapHit::Kind::Feature)
         emit FeatureClicked(hit.index);

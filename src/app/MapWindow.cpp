@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -71,6 +72,10 @@ MapWindow::MapWindow(QWidget* editWindow, QPlainTextEdit* memo, LetterIndex& ind
     connect(save_, &QPushButton::clicked, this, &MapWindow::saveMap);
     connect(view_, &MapView::FeatureClicked, this, &MapWindow::selectFeature);
     connect(view_, &MapView::SiteClicked, this, &MapWindow::placeAtSite);
+    connect(view_, &MapView::RangeSelected, this, &MapWindow::selectRange);
+    view_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view_, &QWidget::customContextMenuRequested, this, &MapWindow::showMenu);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this), &QShortcut::activated, this, &MapWindow::addFeature);
     connect(view_, &MapView::ViewChanged, this, &MapWindow::viewChanged);
     connect(scroll_, &QScrollBar::valueChanged, this, [this](int value) {
         const double span = view_->Last() - view_->First();
@@ -144,7 +149,10 @@ void MapWindow::Refresh()
     status_->setText(GroupedNumber(input.length) + QStringLiteral(" letters, ") + GroupedNumber(drawn) +
                      (drawn == 1 ? QStringLiteral(" feature") : QStringLiteral(" features")));
     view_->SetInput(std::move(input));
-    followSelection();
+    if (across_ && across_->from < view_->Input().length && across_->to < view_->Input().length)
+        view_->SetBand(across_);
+    else
+        followSelection();
     viewChanged();
 }
 
@@ -169,6 +177,9 @@ void MapWindow::viewChanged()
 
 void MapWindow::followSelection()
 {
+    if (placing_)
+        return;
+    across_.reset();
     if (!isVisible() || index_.Document() != memo_->document())
         return;
     const QTextCursor c = memo_->textCursor();
@@ -180,6 +191,56 @@ void MapWindow::followSelection()
     const std::uint64_t to = index_.LettersBefore(c.selectionEnd());
     view_->SetBand(to > from ? std::optional<MapBand>(MapBand{static_cast<std::size_t>(from), static_cast<std::size_t>(to)})
                              : std::nullopt);
+}
+
+std::string MapWindow::LocationOf(const MapBand& band, std::size_t length)
+{
+    const auto span = [](std::size_t first, std::size_t last) {
+        return first == last ? std::to_string(first) : std::to_string(first) + ".." + std::to_string(last);
+    };
+    if (band.Across())
+        return "join(" + span(band.from + 1, length) + "," + span(1, band.to) + ")";
+    return band.to > band.from ? span(band.from + 1, band.to) : std::string();
+}
+
+void MapWindow::selectRange(const MapBand& band)
+{
+    const std::uint64_t total = index_.Total().letters;
+    if (band.from >= total || band.to > total)
+        return;
+    QTextCursor c = memo_->textCursor();
+    if (band.Across()) {
+        // Memo1 holds one stretch of its text: the caret goes to the first
+        // letter, and the map keeps the stretch as its band.
+        placing_ = true;
+        c.setPosition(index_.PositionOfLetter(band.from));
+        memo_->setTextCursor(c);
+        placing_ = false;
+        across_ = band;
+        view_->SetBand(band);
+    } else {
+        c.setPosition(index_.PositionOfLetter(band.from));
+        c.setPosition(index_.PositionOfLetter(band.to - 1) + 1, QTextCursor::KeepAnchor);
+        memo_->setTextCursor(c);
+    }
+    memo_->ensureCursorVisible();
+    emit CaretPlaced();
+}
+
+void MapWindow::addFeature()
+{
+    const std::optional<MapBand>& band = view_->Band();
+    emit AddFeatureAt(QString::fromStdString(band ? LocationOf(*band, view_->Input().length) : std::string()));
+}
+
+void MapWindow::showMenu(const QPoint& at)
+{
+    QMenu menu(this);
+    QAction* add = menu.addAction(QStringLiteral("Add feature..."));
+    add->setObjectName(QStringLiteral("MapAddFeatureAction"));
+    add->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    connect(add, &QAction::triggered, this, &MapWindow::addFeature);
+    menu.exec(view_->mapToGlobal(at));
 }
 
 void MapWindow::selectFeature(std::size_t feature)

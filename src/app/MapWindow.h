@@ -3,14 +3,17 @@
 // as they are edited (redrawn once typing pauses) and shows the selection
 // of the sequence view as a band. A click on a feature selects its letters
 // (and its row in the features view), a click on a site puts the caret at
-// its cut. Ctrl+0 shows the whole entry; "Save map..." writes what is
-// drawn as SVG or PNG.
+// its cut. A drag selects a stretch of letters (one across the origin of a
+// circular entry stays one stretch), and Ctrl+K or "Add feature..." in the
+// map's menu makes a feature of the stretch. Ctrl+0 shows the whole entry;
+// "Save map..." writes what is drawn as SVG or PNG.
 #pragma once
 
 #include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "AnnotationInStep.h"
 #include "MapView.h"
@@ -41,6 +44,9 @@ public:
     bool SaveTo(const QString& path, QString* error);
 
     MapView* View() const { return view_; }
+    // The location of a stretch on an entry of `length` letters: "a..b", or
+    // "join(a..N,1..b)" across the origin; a single letter alone.
+    static std::string LocationOf(const MapBand& band, std::size_t length);
     // The pause after a change before the map is made again.
     static constexpr int kRefreshDelayMs = 200;
 
@@ -49,6 +55,9 @@ signals:
     void FeatureChosen(std::size_t row);
     // The memo's caret or selection was set from the map.
     void CaretPlaced();
+    // A feature is to be added at `location` (the stretch selected on the
+    // map, or the empty text when there is none).
+    void AddFeatureAt(const QString& location);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -58,6 +67,9 @@ private:
     void followSelection();
     void selectFeature(std::size_t feature);
     void placeAtSite(std::size_t site);
+    void selectRange(const MapBand& band);
+    void addFeature();
+    void showMenu(const QPoint& at);
     void shapeChosen();
     void viewChanged();
     void saveMap();
@@ -76,4 +88,8 @@ private:
     QTimer refresh_;
     bool stale_ = true;
     bool shapeSet_ = false;  // the user chose a shape for this entry
+    // A stretch across the origin selected on the map, which Memo1 cannot
+    // show; kept as the band until Memo1's caret or selection moves.
+    std::optional<MapBand> across_;
+    bool placing_ = false;  // Memo1's caret is being set from the map
 };

@@ -5,9 +5,9 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QItemSelectionModel>
 #include <QTableView>
 
 #include "LetterIndex.h"
@@ -91,7 +91,7 @@ const std::string& OrfModel::Letters() const
 }
 
 OrfsView::OrfsView(QWidget* parent, LetterIndex& index)
-    : QGroupBox(QStringLiteral("ORFs"), parent), index_(index), work_(this)
+    : AnalysisPart(QStringLiteral("ORFs"), parent, index)
 {
     setObjectName(QStringLiteral("OrfsView"));
     model_ = new OrfModel(this);
@@ -114,17 +114,7 @@ OrfsView::OrfsView(QWidget* parent, LetterIndex& index)
     nested_ = new QCheckBox(QStringLiteral("Nested"), this);
     nested_->setObjectName(QStringLiteral("OrfNested"));
 
-    table_ = new QTableView(this);
-    table_->setObjectName(QStringLiteral("OrfsTable"));
-    table_->setModel(model_);
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table_->setSelectionMode(QAbstractItemView::SingleSelection);
-    table_->verticalHeader()->hide();
-    table_->horizontalHeader()->setStretchLastSection(true);
-    table_->setMinimumHeight(220);
-    table_->setWordWrap(false);
-    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+    QTableView* table = createTable(model_, QStringLiteral("OrfsTable"));
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("OrfStatus"));
     status_->setWordWrap(true);
@@ -133,7 +123,6 @@ OrfsView::OrfsView(QWidget* parent, LetterIndex& index)
     addCds_ = new QPushButton(QStringLiteral("Add as CDS"), this);
     addCds_->setObjectName(QStringLiteral("OrfAddCds"));
     addCds_->setEnabled(false);
-    addCds_->setToolTip(QStringLiteral("Needs the feature dialog, which this build does not have yet"));
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(minLabel, 0, 0);
@@ -142,14 +131,11 @@ OrfsView::OrfsView(QWidget* parent, LetterIndex& index)
     grid->addWidget(code_, 0, 3);
     grid->addWidget(alternative_, 1, 0, 1, 2);
     grid->addWidget(nested_, 1, 2, 1, 2);
-    grid->addWidget(table_, 2, 0, 1, 4);
+    grid->addWidget(table, 2, 0, 1, 4);
     grid->addWidget(status_, 3, 0, 1, 4);
     grid->addWidget(copy_, 4, 2);
     grid->addWidget(addCds_, 4, 3);
 
-    pause_.setSingleShot(true);
-    pause_.setInterval(300);
-    connect(&pause_, &QTimer::timeout, this, &OrfsView::Search);
     connect(minLength_, &QComboBox::currentIndexChanged, this, &OrfsView::Search);
     connect(code_, &QComboBox::activated, this, [this] {
         codeChosen_ = true;
@@ -157,10 +143,9 @@ OrfsView::OrfsView(QWidget* parent, LetterIndex& index)
     });
     connect(alternative_, &QCheckBox::toggled, this, &OrfsView::Search);
     connect(nested_, &QCheckBox::toggled, this, &OrfsView::Search);
-    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { choose(current.row()); });
-    connect(table_, &QAbstractItemView::activated, this, [this](const QModelIndex& i) { choose(i.row()); });
     connect(copy_, &QPushButton::clicked, this, &OrfsView::CopyTranslation);
+    connect(addCds_, &QPushButton::clicked, this, &OrfsView::AddAsCds);
+    connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &OrfsView::enableAddCds);
 }
 
 OrfsView::~OrfsView()
@@ -170,22 +155,13 @@ OrfsView::~OrfsView()
 
 void OrfsView::showEvent(QShowEvent* event)
 {
-    QGroupBox::showEvent(event);
-    if (stale_)
-        Search();
-}
-
-void OrfsView::LettersChanged()
-{
-    stale_ = true;
-    if (isVisible())
-        pause_.start();
+    AnalysisPart::showEvent(event);
+    enableAddCds();
 }
 
 void OrfsView::Search()
 {
-    pause_.stop();
-    stale_ = false;
+    searchStarts();
     sa::OrfOptions options;
     if (source_)
         if (const std::optional<AnnotationSource> source = source_()) {
@@ -209,7 +185,8 @@ void OrfsView::Search()
         return [this, found, letters, options] {
             rowsCode_ = options.table;
             model_->SetOrfs(std::move(*found), letters);
-            table_->resizeColumnsToContents();
+            Table()->resizeColumnsToContents();
+            enableAddCds();
             status_->setText(QStringLiteral("%1 ORFs of at least %2 letters, code %3%4")
                                  .arg(model_->rowCount())
                                  .arg(options.minLength)
@@ -222,6 +199,7 @@ void OrfsView::Search()
 
 void OrfsView::choose(int row)
 {
+    enableAddCds();
     const sa::Orf* orf = model_->Row(row);
     if (!orf)
         return;
@@ -236,9 +214,43 @@ void OrfsView::choose(int row)
 
 bool OrfsView::CopyTranslation()
 {
-    const sa::Orf* orf = model_->Row(table_->currentIndex().row());
+    const sa::Orf* orf = model_->Row(Table()->currentIndex().row());
     if (!orf)
         return false;
     QGuiApplication::clipboard()->setText(Latin(sa::OrfTranslation(*orf, model_->Letters(), rowsCode_)));
     return true;
+}
+
+void OrfsView::SetFeatureTarget(std::function<QString()> refusal, std::function<bool(const std::string&)> add)
+{
+    refusal_ = std::move(refusal);
+    add_ = std::move(add);
+    enableAddCds();
+}
+
+void OrfsView::enableAddCds()
+{
+    const QString refusal = refusal_ ? refusal_() : QStringLiteral("This window makes no features");
+    const bool chosen = chosenOrf() != nullptr;
+    addCds_->setEnabled(refusal.isEmpty() && chosen && add_);
+    addCds_->setToolTip(!refusal.isEmpty() ? refusal
+                        : chosen          ? QStringLiteral("A CDS feature of the chosen ORF, through the feature dialog")
+                                          : QStringLiteral("Choose an ORF first"));
+}
+
+const sa::Orf* OrfsView::chosenOrf() const
+{
+    // The current row counts once it is selected (the table's focus alone
+    // makes its first row current).
+    const QModelIndex current = Table()->currentIndex();
+    return current.isValid() && Table()->selectionModel()->isRowSelected(current.row()) ? model_->Row(current.row())
+                                                                                         : nullptr;
+}
+
+bool OrfsView::AddAsCds()
+{
+    const sa::Orf* orf = chosenOrf();
+    if (!orf || !add_ || (refusal_ && !refusal_().isEmpty()))
+        return false;
+    return add_(sa::OrfLocation(*orf, model_->Letters().size()));
 }

@@ -1,19 +1,19 @@
 // The sequence tools' "ORFs" part: the open reading frames of the letters
 // in six frames (across the origin of a circular entry), in a table with
 // the columns "Location", "Frame", "Length (aa)" and "Start"; choosing a row
-// selects its letters, "Copy translation" copies its translation. Found off
+// selects its letters, "Copy translation" copies its translation and "Add
+// as CDS" makes a CDS feature of it through the feature dialog. Found off
 // the window's thread.
 #pragma once
 
 #include <QAbstractTableModel>
-#include <QGroupBox>
-#include <QTimer>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "BackgroundWork.h"
-#include "FeaturesView.h"
+#include "AnalysisPart.h"
 #include "seq/analysis/Orfs.h"
 
 class LetterIndex;
@@ -21,7 +21,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QTableView;
 
 class OrfModel : public QAbstractTableModel {
     Q_OBJECT
@@ -44,44 +43,45 @@ private:
     std::shared_ptr<const std::string> letters_;
 };
 
-class OrfsView : public QGroupBox {
+class OrfsView : public AnalysisPart {
     Q_OBJECT
 public:
     OrfsView(QWidget* parent, LetterIndex& index);
     ~OrfsView() override;
 
-    // Where the topology and the genetic code of the CDS features are read from.
-    void SetSource(FeaturesView::Source source) { source_ = std::move(source); }
-    void LettersChanged();
-    void Search();
+    // Searches now; the topology and the genetic code of the CDS features
+    // are read from the source.
+    void Search() override;
 
     // Copies the chosen ORF's translation; false without a chosen row.
     bool CopyTranslation();
 
-    QTableView* Table() const { return table_; }
+    // Where "Add as CDS" goes: `refusal` says why the entry takes no
+    // features (empty when it does), `add` makes a CDS at a location in
+    // the Feature Table Definition's form and says whether it did.
+    void SetFeatureTarget(std::function<QString()> refusal, std::function<bool(const std::string&)> add);
+    // Makes a CDS of the chosen ORF; false without a chosen row, or when
+    // the entry takes no features or the dialog was cancelled.
+    bool AddAsCds();
+
     const OrfModel& Model() const { return *model_; }
     QComboBox* MinimumLength() const { return minLength_; }
     QComboBox* Code() const { return code_; }
     QCheckBox* AlternativeStarts() const { return alternative_; }
     QCheckBox* Nested() const { return nested_; }
     QLabel* Status() const { return status_; }
-    bool Searching() const { return work_.Busy(); }
-
-signals:
-    void LettersChosen(std::uint64_t first, std::uint64_t length);
-    void Ready();
+    QPushButton* AddCds() const { return addCds_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void choose(int row) override;
 
 private:
-    void choose(int row);
+    void enableAddCds();
+    const seq::analysis::Orf* chosenOrf() const;
 
-    LetterIndex& index_;
-    FeaturesView::Source source_;
-    BackgroundWork work_;
-    QTimer pause_;
-    bool stale_ = true;
+    std::function<QString()> refusal_;
+    std::function<bool(const std::string&)> add_;
     bool codeChosen_ = false;  // by the user; else the entry's
     int rowsCode_ = 1;         // the code of the rows shown
 
@@ -90,7 +90,6 @@ private:
     QComboBox* code_ = nullptr;
     QCheckBox* alternative_ = nullptr;
     QCheckBox* nested_ = nullptr;
-    QTableView* table_ = nullptr;
     QLabel* status_ = nullptr;
     QPushButton* copy_ = nullptr;
     QPushButton* addCds_ = nullptr;

@@ -13,7 +13,7 @@ QString Latin(std::string_view text)
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString Positions(const std::vector<std::size_t>& cuts)
+QString Positions(const sa::CutList& cuts)
 {
     QString out;
     for (std::size_t i = 0; i < cuts.size(); ++i) {

@@ -46,7 +46,7 @@ QString Names(const std::vector<const sa::Enzyme*>& enzymes)
 }  // namespace
 
 SitesView::SitesView(QWidget* parent, LetterIndex& index)
-    : QGroupBox(QStringLiteral("Sites"), parent), index_(index), work_(this)
+    : AnalysisPart(QStringLiteral("Sites"), parent, index)
 {
     setObjectName(QStringLiteral("SitesView"));
     model_ = new SitesModel(this);
@@ -69,17 +69,7 @@ SitesView::SitesView(QWidget* parent, LetterIndex& index)
     name_->setAccessibleName(QStringLiteral("Name"));
     name_->setClearButtonEnabled(true);
 
-    table_ = new QTableView(this);
-    table_->setObjectName(QStringLiteral("SitesTable"));
-    table_->setModel(model_);
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table_->setSelectionMode(QAbstractItemView::SingleSelection);
-    table_->verticalHeader()->hide();
-    table_->horizontalHeader()->setStretchLastSection(true);
-    table_->setMinimumHeight(220);
-    table_->setWordWrap(false);
-    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+    QTableView* table = createTable(model_, QStringLiteral("SitesTable"));
 
     readout_ = new QLabel(this);
     readout_->setObjectName(QStringLiteral("SiteReadout"));
@@ -112,25 +102,19 @@ SitesView::SitesView(QWidget* parent, LetterIndex& index)
     grid->addWidget(filter_, 0, 1);
     grid->addWidget(most_, 0, 2);
     grid->addWidget(name_, 0, 3);
-    grid->addWidget(table_, 1, 0, 1, 4);
+    grid->addWidget(table, 1, 0, 1, 4);
     grid->addWidget(readout_, 2, 0, 1, 4);
     grid->addWidget(digestButton_, 3, 2);
     grid->addWidget(gelButton_, 3, 3, Qt::AlignLeft);
     grid->addWidget(fragments_, 4, 0, 1, 4);
     grid->setColumnStretch(3, 1);
 
-    pause_.setSingleShot(true);
-    pause_.setInterval(kSearchDelayMs);
-    connect(&pause_, &QTimer::timeout, this, &SitesView::Search);
     connect(filter_, &QComboBox::currentIndexChanged, this, [this](int i) {
         most_->setEnabled(i == static_cast<int>(SitesModel::Filter::AtMost));
         applyFilter();
     });
     connect(most_, &QSpinBox::valueChanged, this, &SitesView::applyFilter);
     connect(name_, &QLineEdit::textChanged, this, &SitesView::applyFilter);
-    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { choose(current.row()); });
-    connect(table_, &QAbstractItemView::activated, this, [this](const QModelIndex& i) { choose(i.row()); });
     connect(digestButton_, &QPushButton::clicked, this, &SitesView::Digest);
     connect(gelButton_, &QPushButton::clicked, this, &SitesView::ShowGel);
 }
@@ -140,32 +124,17 @@ SitesView::~SitesView()
     work_.Stop();
 }
 
-void SitesView::showEvent(QShowEvent* event)
-{
-    QGroupBox::showEvent(event);
-    if (stale_)
-        Search();
-}
-
 void SitesView::hideEvent(QHideEvent* event)
 {
-    QGroupBox::hideEvent(event);
+    AnalysisPart::hideEvent(event);
     // The gel goes with the part; it comes again with "Gel".
     if (gel_)
         gel_->hide();
 }
 
-void SitesView::LettersChanged()
-{
-    stale_ = true;
-    if (isVisible())
-        pause_.start();
-}
-
 void SitesView::Search()
 {
-    pause_.stop();
-    stale_ = false;
+    searchStarts();
     auto letters = std::make_shared<const std::string>(index_.Letters());
     bool circular = false;
     if (source_)
@@ -184,7 +153,7 @@ void SitesView::Search()
             chosenRow_ = -1;
             model_->SetCuts(std::move(*found));
             for (int c = 0; c < SitesModel::PositionsColumn; ++c)
-                table_->resizeColumnToContents(c);
+                Table()->resizeColumnToContents(c);
             readout_->setText(QStringLiteral("%1 enzymes listed (%2)")
                                   .arg(model_->rowCount())
                                   .arg(circular ? QStringLiteral("circular") : QStringLiteral("linear")));

@@ -6,15 +6,12 @@
 // window's thread.
 #pragma once
 
-#include <QGroupBox>
-#include <QTimer>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
 
-#include "BackgroundWork.h"
-#include "FeaturesView.h"
+#include "AnalysisPart.h"
 #include "seq/analysis/Digest.h"
 #include "seq/analysis/Methylation.h"
 
@@ -25,22 +22,18 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
-class QTableView;
 class QTableWidget;
 class SitesModel;
 
-class SitesView : public QGroupBox {
+class SitesView : public AnalysisPart {
     Q_OBJECT
 public:
     SitesView(QWidget* parent, LetterIndex& index);
     ~SitesView() override;
 
-    // Where the topology is read from (the entry's ID or LOCUS line).
-    void SetSource(FeaturesView::Source source) { source_ = std::move(source); }
-    // The letters changed: searched again once the user pauses (on showing, when hidden).
-    void LettersChanged();
-    // Searches now (off the window's thread); Ready tells when done.
-    void Search();
+    // Searches now (off the window's thread); Ready tells when done. The
+    // topology is read from the entry's ID or LOCUS line.
+    void Search() override;
 
     // The chosen enzyme's next (or previous) site, selected; false when no
     // enzyme is chosen.
@@ -50,39 +43,23 @@ public:
     // Shows the gel of the fragments listed.
     void ShowGel();
 
-    QTableView* Table() const { return table_; }
     SitesModel& Model() const { return *model_; }
     QTableWidget* Fragments() const { return fragments_; }
     GelWindow* Gel() const { return gel_; }
     QLabel* Readout() const { return readout_; }
-    bool Searching() const { return work_.Busy(); }
-
-    static constexpr int kSearchDelayMs = 300;
-
-signals:
-    void LettersChosen(std::uint64_t first, std::uint64_t length);
-    void Ready();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void choose(int row) override;
 
 private:
     void applyFilter();
-    void choose(int row);
     void showSite();
-
-    LetterIndex& index_;
-    FeaturesView::Source source_;
-    BackgroundWork work_;
-    QTimer pause_;
-    bool stale_ = true;
 
     SitesModel* model_ = nullptr;
     QComboBox* filter_ = nullptr;
     QSpinBox* most_ = nullptr;
     QLineEdit* name_ = nullptr;
-    QTableView* table_ = nullptr;
     QLabel* readout_ = nullptr;
     QPushButton* digestButton_ = nullptr;
     QPushButton* gelButton_ = nullptr;

@@ -15,6 +15,7 @@
 #include "MapWindow.h"
 #include "SequenceLines.h"
 #include "SequenceTools.h"
+#include "TextReadAside.h"
 #include "Unit1.h"
 #include "forms/BusyCursor.h"
 #include "forms/Dialogs.h"
@@ -43,6 +44,7 @@ void setAutoSizedText(QLabel* label, const QString& text, int minWidth)
 TForm2::TForm2(QWidget* parent) : forms::TForm(parent), prepared_(this)
 {
     CreateControls();
+    createReadAside();
     LettersPerLine = 60;
     index_.Watch(Memo1->document());
     connect(&index_, &LetterIndex::Edited, this, &TForm2::memo1Edited);
@@ -116,6 +118,7 @@ void TForm2::ShowSequence(const std::string& sequence)
     // GroupByTen of its letters followed by a line break, as if added to a
     // cleared memo.
     prepared_.Drop();
+    stopReadingAgain();
     shownLetters_.reset();
     const auto width = static_cast<std::size_t>(LettersPerLine);
     const bool clean = seq::CountLetters(sequence, letterSet()) == sequence.size();
@@ -145,6 +148,7 @@ void TForm2::ShowSequence(const std::string& sequence)
 // their prepared reverse complement, stale.
 void TForm2::memo1Edited()
 {
+    readAgainLater();
     if (!shownLetters_)
         return;
     shownLetters_.reset();
@@ -176,6 +180,7 @@ void TForm2::FormClose(QObject*)
 {
     openedLetters_ = nullptr;
     prepared_.Drop();
+    stopReadingAgain();
     index_.Clear();
     shownLetters_.reset();
 }

@@ -22,6 +22,7 @@ class QPushButton;
 class FeatureEditor;
 class QTextDocument;
 class MapWindow;
+class TextReadAside;
 class SequenceTools;
 
 class TForm2 : public forms::TForm {
@@ -133,8 +134,20 @@ private:
     // window, with the letters it opened with (if any) and the edits since.
     AnnotationSource annotationOf(const seq::SeqUnit& entry) const;
 
-    // The letters ShowSequence laid out, while Memo1 still shows just them.
+    // The letters ShowSequence laid out, while Memo1 still shows just them;
+    // or, after an edit, the letters read again once typing stopped.
     std::optional<std::string> shownLetters_;
+    // A long sequence's letters read again a slice at a time once typing
+    // stops, so that "Invers sequence" and "Save" find them ready as for an
+    // untouched entry (Unit2Aside.cpp).
+    void createReadAside();
+    void readAgainLater();
+    void stopReadingAgain();
+    void lettersReadSlice(const std::string& lines);
+    void lettersRead();
+    std::unique_ptr<TextReadAside> readAside_;
+    std::string readLetters_;
+    bool readClean_ = true;
     // The letters the window opened with (the entry's own, or a cleaned
     // copy when they held more than letters), while it is open.
     const std::string* openedLetters_ = nullptr;

@@ -1,6 +1,7 @@
 // The edit window's map: Ctrl+M and "Map..." in the sequence view's menu
 // open it; it follows the letters, the identifier and the annotation lines,
-// and a click in it selects in the sequence view and the features view.
+// and a click in it selects in the sequence view and the features view. A
+// stretch selected on it becomes a feature as Ctrl+K there says.
 #include <QAction>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -8,6 +9,7 @@
 #include <QShortcut>
 #include <QTableView>
 
+#include "FeatureEditor.h"
 #include "MapWindow.h"
 #include "SequenceTools.h"
 #include "Unit2.h"
@@ -29,6 +31,10 @@ void TForm2::createMap()
         table->selectionModel()->setCurrentIndex(table->model()->index(static_cast<int>(row), 0),
                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         table->viewport()->update();
+    });
+    connect(Map, &MapWindow::AddFeatureAt, this, [this](const QString& location) {
+        if (FeatureCommands())
+            FeatureCommands()->AddAt(Map, location.toStdString());
     });
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), this), &QShortcut::activated, Map, &MapWindow::ShowMap);
     Tools->AddMemoCommands([this](QMenu& menu) {

@@ -27,11 +27,6 @@ struct Candidate {
     MapLabel label;
 };
 
-double textWidthOf(const MapOptions& o, const std::string& text)
-{
-    return o.textWidth ? o.textWidth(text) : 0.6 * o.textHeight * static_cast<double>(text.size());
-}
-
 // Places one side's labels, dropping the least important until every
 // leader runs outward and no two leaders meet.
 std::vector<Candidate> placeSide(std::vector<Candidate> side, bool right, const MapLayout& m, double stub, double ring,
@@ -134,23 +129,10 @@ MapLayout LayOutCircular(const MapInput& input, const MapOptions& o)
     const Features features = PlaceFeatures(input);
     const Features orfs = o.orfs ? PlaceOrfs(input) : Features{};
 
-    std::vector<LabelWish> wishes;
-    wishes.reserve(features.drawn.size() + input.sites.size());
-    for (std::size_t d = 0; d < features.drawn.size(); ++d) {
-        const MapFeature& f = input.features[features.drawn[d].feature];
-        if (f.name.empty())
-            continue;
-        ++m.named;
-        const Extent& e = features.drawn[d].extent;
-        wishes.push_back({LabelOf::Feature, features.drawn[d].feature, d, f.name, textWidthOf(o, f.name), KeyRank(f.key),
-                          e.end - e.start, static_cast<double>(features.drawn[d].feature)});
-    }
-    for (std::size_t s = 0; s < input.sites.size(); ++s) {
-        if (input.sites[s].cut > input.length)
-            continue;
-        const std::string text = SiteText(input.sites[s]);
-        wishes.push_back({LabelOf::Site, s, 0, text, textWidthOf(o, text), kSiteRank, 0, static_cast<double>(s)});
-    }
+    std::vector<LabelWish> wishes = FeatureWishes(input, features, o, [](std::size_t) { return true; }, m.named);
+    for (std::size_t s = 0; s < input.sites.size(); ++s)
+        if (input.sites[s].cut <= input.length)
+            wishes.push_back(SiteWish(input, s, o));
 
     // The room around the circle: the widest label (within reason), the
     // stubs and the elbows; the lanes take what is left outside the
@@ -180,6 +162,18 @@ MapLayout LayOutCircular(const MapInput& input, const MapOptions& o)
         parts += f.parts.size();
     m.arrows.reserve(parts);
     std::vector<std::vector<std::size_t>> arrowsOf(features.drawn.size());
+    const auto arrowOf = [&](const DrawnFeature& f, const PartSpan& p, double r0, double thickness) {
+        MapArrow a;
+        a.index = f.feature;
+        a.part = p.part;
+        a.lane = f.lane;
+        a.reverse = p.reverse;
+        a.a0 = m.AngleOf(p.s);
+        a.a1 = m.AngleOf(p.e);
+        a.r0 = r0;
+        a.r1 = r0 + thickness;
+        return a;
+    };
     for (std::size_t d = 0; d < features.drawn.size(); ++d) {
         const DrawnFeature& f = features.drawn[d];
         const double r0 = laneBase + static_cast<double>(f.lane) * (thick + kLaneGap);
@@ -188,32 +182,14 @@ MapLayout LayOutCircular(const MapInput& input, const MapOptions& o)
             if (p.s > reach)
                 m.joins.push_back({f.feature, 0, 0, 0, m.AngleOf(reach), m.AngleOf(p.s), r0 + thick / 2});
             reach = std::max(reach, p.e);
-            MapArrow a;
-            a.index = f.feature;
-            a.part = p.part;
-            a.lane = f.lane;
-            a.reverse = p.reverse;
-            a.a0 = m.AngleOf(p.s);
-            a.a1 = m.AngleOf(p.e);
-            a.r0 = r0;
-            a.r1 = r0 + thick;
             arrowsOf[d].push_back(m.arrows.size());
-            m.arrows.push_back(a);
+            m.arrows.push_back(arrowOf(f, p, r0, thick));
         }
     }
     for (const DrawnFeature& f : orfs.drawn) {
         const double r0 = R + 2 + static_cast<double>(f.lane) * (orfThick + 1.5);
-        for (const PartSpan& p : f.parts) {
-            MapArrow a;
-            a.index = f.feature;
-            a.lane = f.lane;
-            a.reverse = p.reverse;
-            a.a0 = m.AngleOf(p.s);
-            a.a1 = m.AngleOf(p.e);
-            a.r0 = r0;
-            a.r1 = r0 + orfThick;
-            m.orfs.push_back(a);
-        }
+        for (const PartSpan& p : f.parts)
+            m.orfs.push_back(arrowOf(f, p, r0, orfThick));
     }
     for (std::size_t s = 0; s < input.sites.size(); ++s) {
         if (input.sites[s].cut > input.length)
@@ -260,14 +236,14 @@ MapLayout LayOutCircular(const MapInput& input, const MapOptions& o)
     // The ruler: round numbers inside the backbone, far enough apart for
     // their widths where they stand.
     const std::string widestTick = Grouped(input.length);
-    const double tickW = textWidthOf(o, widestTick);
+    const double tickW = TextWidthOf(o, widestTick);
     const double inner = std::max(1.0, R - 8 - tickW / 2 - h / 2);
     const std::size_t step = TickStep(L, 2 * kPi * inner, tickW + 14);
     m.ticks.push_back({0, {}, m.PointAt(0, R), m.PointAt(0, R - 8), {}});
     for (std::size_t at = step; at < input.length; at += step) {
         const double angle = m.AngleOf(static_cast<double>(at));
         MapTick t{at, Grouped(at), m.PointAt(angle, R), m.PointAt(angle, R - 5), {}};
-        const double w = textWidthOf(o, t.text);
+        const double w = TextWidthOf(o, t.text);
         const double reach = w / 2 * std::abs(std::sin(angle)) + h / 2 * std::abs(std::cos(angle));
         const Point c = m.PointAt(angle, R - 8 - reach);
         t.textBox = {c.x - w / 2, c.y - h / 2, w, h};
@@ -276,7 +252,7 @@ MapLayout LayOutCircular(const MapInput& input, const MapOptions& o)
 
     m.title = input.name;
     m.subtitle = Grouped(input.length) + " bp";
-    const double tw = textWidthOf(o, m.title), sw = textWidthOf(o, m.subtitle);
+    const double tw = TextWidthOf(o, m.title), sw = TextWidthOf(o, m.subtitle);
     m.titleBox = {m.centre.x - tw / 2, m.centre.y - h - 1, tw, h};
     m.subtitleBox = {m.centre.x - sw / 2, m.centre.y + 1, sw, h};
     return m;

@@ -5,7 +5,9 @@
 // that passes no label below it.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <set>
+#include <utility>
 
 #include "LabelRows.h"
 #include "MapParts.h"
@@ -19,11 +21,9 @@ constexpr double kSide = 10;
 constexpr double kRowGap = 2;
 constexpr double kBoxGap = 4;  // between labels in a row, as LabelRows keeps them
 constexpr std::size_t kAutoRows = 14;
-
-double textWidthOf(const MapOptions& o, const std::string& text)
-{
-    return o.textWidth ? o.textWidth(text) : 0.6 * o.textHeight * static_cast<double>(text.size());
-}
+// Where the height is free, the rows grow with the labels up to this many:
+// past it the leaders' feet, kept apart on the arrows, are the limit.
+constexpr std::size_t kMostRows = 48;
 
 // One piece of a part within one lap of the entry.
 struct Piece {
@@ -93,13 +93,34 @@ MapLayout LayOutLinear(const MapInput& input, const MapOptions& o)
     const double below = fixedPart - rowsTop + lanes * (laneH + 2);
     std::size_t rowCount = kAutoRows;
     // A given height holds as many rows as fit, up to a few more than the
-    // usual; the rest of it stays below the ruler.
-    if (o.height > 0)
-        rowCount = std::min(kAutoRows + 2, static_cast<std::size_t>(std::max(
-                                               0.0, std::floor((o.height - rowsTop - below) / (boxH + kRowGap)))));
+    // usual, or as many as the entry's names want when it is drawn whole
+    // (the same for every view of it, so that the lanes stay put as one
+    // zooms and scrolls); the rest of it stays below the ruler.
+    if (o.height > 0) {
+        double names = 0;
+        for (const DrawnFeature& d : features.drawn)
+            if (const std::size_t n = input.features[d.feature].name.size())
+                names += 0.6 * h * static_cast<double>(n) + kBoxGap;
+        const double whole = std::min(static_cast<double>(kMostRows), std::ceil(names / std::max(1.0, (o.width - 4) * 0.85)));
+        const double fit = std::floor((o.height - rowsTop - below) / (boxH + kRowGap));
+        rowCount = static_cast<std::size_t>(std::max(0.0, std::min(fit, std::max(whole, static_cast<double>(kAutoRows + 2)))));
+    }
 
     // The arrows in view, and the lines between parts.
     const auto visible = [&](double s, double e) { return e > m.firstLetter && s < m.lastLetter; };
+    // A piece in view as drawn: cut at the view's ends, its point only
+    // where its own end is in view.
+    const auto arrowOf = [&](const DrawnFeature& f, const Piece& p) {
+        MapArrow a;
+        a.index = f.feature;
+        a.part = p.part;
+        a.lane = f.lane;
+        a.reverse = p.reverse;
+        a.x0 = m.XOf(std::max(p.s, m.firstLetter));
+        a.x1 = m.XOf(std::min(p.e, m.lastLetter));
+        a.head = p.reverse ? p.headStart && p.s >= m.firstLetter : p.headEnd && p.e <= m.lastLetter;
+        return a;
+    };
     std::vector<std::vector<std::size_t>> arrowsOf(features.drawn.size());
     m.arrows.reserve(features.drawn.size());
     for (std::size_t d = 0; d < features.drawn.size(); ++d) {
@@ -107,16 +128,8 @@ MapLayout LayOutLinear(const MapInput& input, const MapOptions& o)
         for (const Piece& p : piecesOf(f, L)) {
             if (!visible(p.s, p.e))
                 continue;
-            MapArrow a;
-            a.index = f.feature;
-            a.part = p.part;
-            a.lane = f.lane;
-            a.reverse = p.reverse;
-            a.x0 = m.XOf(std::max(p.s, m.firstLetter));
-            a.x1 = m.XOf(std::min(p.e, m.lastLetter));
-            a.head = p.reverse ? p.headStart && p.s >= m.firstLetter : p.headEnd && p.e <= m.lastLetter;
             arrowsOf[d].push_back(m.arrows.size());
-            m.arrows.push_back(a);
+            m.arrows.push_back(arrowOf(f, p));
         }
         double reach = f.parts.front().s;
         for (const PartSpan& p : f.parts) {
@@ -133,42 +146,28 @@ MapLayout LayOutLinear(const MapInput& input, const MapOptions& o)
         }
     }
     for (const DrawnFeature& f : orfs.drawn)
-        for (const Piece& p : piecesOf(f, L)) {
-            if (!visible(p.s, p.e))
-                continue;
-            MapArrow a;
-            a.index = f.feature;
-            a.lane = f.lane;
-            a.reverse = p.reverse;
-            a.x0 = m.XOf(std::max(p.s, m.firstLetter));
-            a.x1 = m.XOf(std::min(p.e, m.lastLetter));
-            a.head = p.reverse ? p.headStart && p.s >= m.firstLetter : p.headEnd && p.e <= m.lastLetter;
-            m.orfs.push_back(a);
-        }
+        for (const Piece& p : piecesOf(f, L))
+            if (visible(p.s, p.e))
+                m.orfs.push_back(arrowOf(f, p));
 
     // The labels, most important first.
-    std::vector<LabelWish> wishes;
-    wishes.reserve(features.drawn.size() + input.sites.size());
-    for (std::size_t d = 0; d < features.drawn.size(); ++d) {
-        if (arrowsOf[d].empty())
-            continue;
-        const MapFeature& f = input.features[features.drawn[d].feature];
-        if (f.name.empty())
-            continue;
-        ++m.named;
-        const Extent& e = features.drawn[d].extent;
-        wishes.push_back({LabelOf::Feature, features.drawn[d].feature, d, f.name, textWidthOf(o, f.name), KeyRank(f.key),
-                          e.end - e.start, static_cast<double>(features.drawn[d].feature)});
-    }
+    std::vector<LabelWish> wishes =
+        FeatureWishes(input, features, o, [&](std::size_t d) { return !arrowsOf[d].empty(); }, m.named);
     for (std::size_t s = 0; s < input.sites.size(); ++s) {
         const auto cut = static_cast<double>(input.sites[s].cut);
         if (input.sites[s].cut > input.length || cut < m.firstLetter || cut > m.lastLetter)
             continue;
-        const std::string text = SiteText(input.sites[s]);
-        wishes.push_back({LabelOf::Site, s, 0, text, textWidthOf(o, text), kSiteRank, 0, static_cast<double>(s)});
+        wishes.push_back(SiteWish(input, s, o));
         m.sites.push_back({s, {m.XOf(cut), 0}, {m.XOf(cut), 0}});
     }
     std::sort(wishes.begin(), wishes.end(), MoreImportant);
+    if (o.height <= 0) {
+        double wanted = 0;
+        for (const LabelWish& w : wishes)
+            wanted += w.of == LabelOf::Feature ? w.width + kBoxGap : 0;
+        const double need = std::ceil(wanted / std::max(1.0, (o.width - 4) * 0.85));
+        rowCount = static_cast<std::size_t>(std::clamp(need, static_cast<double>(kAutoRows), static_cast<double>(kMostRows)));
+    }
 
     LabelRows rows(rowCount, 2, o.width - 2);
     std::set<double> anchors;  // the leaders' x, kept apart
@@ -177,6 +176,25 @@ MapLayout LayOutLinear(const MapInput& input, const MapOptions& o)
     const auto freeAnchor = [&](double x) {
         auto it = anchors.lower_bound(x - 1.5);
         return it == anchors.end() || *it > x + 1.5;
+    };
+    // The arrows of each lane by their left ends, with the farthest right
+    // end so far: whether a leader at x crosses an arrow of a lane above.
+    std::vector<std::vector<std::pair<double, double>>> lanesAbove(features.lanes);
+    for (const MapArrow& a : m.arrows)
+        lanesAbove[a.lane].push_back({a.x0, a.x1});
+    for (auto& lane : lanesAbove) {
+        std::sort(lane.begin(), lane.end());
+        for (std::size_t i = 1; i < lane.size(); ++i)
+            lane[i].second = std::max(lane[i].second, lane[i - 1].second);
+    }
+    const auto clearAbove = [&](double x, std::size_t lane) {
+        for (std::size_t l = 0; l < lane; ++l) {
+            const auto& spans = lanesAbove[l];
+            auto it = std::upper_bound(spans.begin(), spans.end(), std::pair<double, double>{x + 0.5, 1e300});
+            if (it != spans.begin() && std::prev(it)->second >= x - 0.5)
+                return false;
+        }
+        return true;
     };
     std::vector<Pending> placed;
     std::vector<bool> inside(m.arrows.size(), false);
@@ -228,15 +246,18 @@ MapLayout LayOutLinear(const MapInput& input, const MapOptions& o)
             p.arrow = best;
             // The foot on the arrow, apart from the other leaders; in the
             // sweep to the right of those before it, whose boxes end there.
+            // Where it can, its leader rises clear of the arrows on the
+            // lanes above.
             const double mid = (a.x0 + a.x1) / 2;
             bool found = false;
             const double toward = leftOf ? 1 : -1;
-            for (double step = 0; !found && step <= (a.x1 - a.x0) / 2; step += 3)
-                for (double x : {mid + toward * step, mid - toward * step})
-                    if (!found && x >= a.x0 && x <= a.x1 && freeAnchor(x)) {
-                        ax = x;
-                        found = true;
-                    }
+            for (const bool clear : {true, false})
+                for (double step = 0; !found && step <= (a.x1 - a.x0) / 2; step += 3)
+                    for (double x : {mid + toward * step, mid - toward * step})
+                        if (!found && x >= a.x0 && x <= a.x1 && freeAnchor(x) && (!clear || clearAbove(x, a.lane))) {
+                            ax = x;
+                            found = true;
+                        }
             if (!found)
                 return false;
         } else {
@@ -334,7 +355,7 @@ MapLayout LayOutLinear(const MapInput& input, const MapOptions& o)
 
     // The ruler.
     const std::string widestTick = Grouped(input.length);
-    const double tickW = textWidthOf(o, widestTick);
+    const double tickW = TextWidthOf(o, widestTick);
     const std::size_t step = TickStep(m.lastLetter - m.firstLetter, m.right - m.left, tickW + 24);
     for (auto at = static_cast<std::size_t>(std::ceil(m.firstLetter / static_cast<double>(step))) * step;
          static_cast<double>(at) <= m.lastLetter; at += step) {
@@ -342,7 +363,7 @@ MapLayout LayOutLinear(const MapInput& input, const MapOptions& o)
             continue;
         const double x = m.XOf(static_cast<double>(at));
         MapTick t{at, Grouped(at), {x, m.backboneY}, {x, m.backboneY + 5}, {}};
-        const double w = textWidthOf(o, t.text);
+        const double w = TextWidthOf(o, t.text);
         t.textBox = {std::clamp(x - w / 2, 0.0, std::max(0.0, o.width - w)), m.backboneY + 7, w, h};
         m.ticks.push_back(std::move(t));
     }
@@ -350,9 +371,9 @@ MapLayout LayOutLinear(const MapInput& input, const MapOptions& o)
 
     m.title = input.name;
     m.subtitle = Grouped(input.length) + " bp";
-    const double tw = textWidthOf(o, m.title);
+    const double tw = TextWidthOf(o, m.title);
     m.titleBox = {m.left, 4, tw, h};
-    m.subtitleBox = {m.left + tw + 12, 4, textWidthOf(o, m.subtitle), h};
+    m.subtitleBox = {m.left + tw + 12, 4, TextWidthOf(o, m.subtitle), h};
     return m;
 }
 

@@ -156,4 +156,16 @@ std::string SiteText(const MapSite& site)
     return site.enzyme + " (" + Grouped(site.cut) + ")";
 }
 
+double TextWidthOf(const MapOptions& o, const std::string& text)
+{
+    return o.textWidth ? o.textWidth(text) : 0.6 * o.textHeight * static_cast<double>(text.size());
+}
+
+LabelWish SiteWish(const MapInput& input, std::size_t s, const MapOptions& options)
+{
+    std::string text = SiteText(input.sites[s]);
+    const double width = TextWidthOf(options, text);
+    return {LabelOf::Site, s, 0, std::move(text), width, kSiteRank, 0, static_cast<double>(s)};
+}
+
 }  // namespace seqmap

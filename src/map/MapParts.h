@@ -63,6 +63,33 @@ int KeyRank(const std::string& key);
 // The text of a site's label: "EcoRI (396)".
 std::string SiteText(const MapSite& site);
 
+// The width of a text in the labels' font (without metrics: an estimate).
+double TextWidthOf(const MapOptions& options, const std::string& text);
+
+// The labels the named features of `features` wish for, those for which
+// `shown` holds, each with its width, rank and length; counts them in
+// `named`.
+template <typename Shown>
+std::vector<LabelWish> FeatureWishes(const MapInput& input, const Features& features, const MapOptions& options,
+                                     Shown shown, std::size_t& named)
+{
+    std::vector<LabelWish> wishes;
+    wishes.reserve(features.drawn.size() + input.sites.size());
+    for (std::size_t d = 0; d < features.drawn.size(); ++d) {
+        const MapFeature& f = input.features[features.drawn[d].feature];
+        if (f.name.empty() || !shown(d))
+            continue;
+        ++named;
+        const Extent& e = features.drawn[d].extent;
+        wishes.push_back({LabelOf::Feature, features.drawn[d].feature, d, f.name, TextWidthOf(options, f.name),
+                          KeyRank(f.key), e.end - e.start, static_cast<double>(features.drawn[d].feature)});
+    }
+    return wishes;
+}
+
+// The label site `s` of `input` wishes for.
+LabelWish SiteWish(const MapInput& input, std::size_t s, const MapOptions& options);
+
 MapLayout LayOutCircular(const MapInput& input, const MapOptions& options);
 MapLayout LayOutLinear(const MapInput& input, const MapOptions& options);
 

@@ -120,6 +120,43 @@ SqFigures SqFiguresOf(std::string_view letters)
     return SqFigures{letters.size(), c.a, c.c, c.g, c.t, letters.size() - c.Known()};
 }
 
+namespace {
+void padTo(std::string& s, std::size_t width, std::string_view text)
+{
+    s.append(text);
+    if (text.size() < width)
+        s.append(width - text.size(), ' ');
+}
+}  // namespace
+
+std::string LocusLine(const LocusLineFields& fields, std::string_view tag)
+{
+    constexpr std::size_t kNameWidth = 16;
+    constexpr std::size_t kLengthWidth = 11;
+    constexpr std::size_t kMoleculeWidth = 6;
+    constexpr std::size_t kTopologyWidth = 8;
+    std::string line(tag);
+    if (line.size() < kLocusNameColumn - 1)
+        line.append(kLocusNameColumn - 1 - line.size(), ' ');
+    padTo(line, kNameWidth, fields.name);
+    line.push_back(' ');
+    char digits[24];
+    const auto res = std::to_chars(digits, digits + sizeof digits, fields.length);
+    const std::string_view length(digits, static_cast<std::size_t>(res.ptr - digits));
+    if (length.size() < kLengthWidth)
+        line.append(kLengthWidth - length.size(), ' ');
+    line.append(length);
+    line.append(" bp    ");
+    padTo(line, kMoleculeWidth, fields.molecule);
+    line.append("  ");
+    padTo(line, kTopologyWidth, fields.topology);
+    line.push_back(' ');
+    line.append(fields.division);
+    line.push_back(' ');
+    line.append(fields.date);
+    return line;
+}
+
 std::string NameWithLength(const EntryView& entry, std::size_t letters)
 {
     std::string name(entry.Name);

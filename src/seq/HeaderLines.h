@@ -1,6 +1,6 @@
 // The lines of an entry that state its letters: the EMBL-style ID line's
-// length and topology and its SQ line's counts, GenBank's LOCUS length and
-// topology and its BASE COUNT line. Made, read, set from the letters and
+// length and topology and its SQ line's counts, GenBank's LOCUS line, its
+// length and topology, and its BASE COUNT line. Made, read, set from the letters and
 // checked against them here and nowhere else.
 #pragma once
 
@@ -33,6 +33,21 @@ std::string SqLine(const SqFigures& figures, std::string_view tag = "SQ");
 // The figures of `letters` as the annotation's lines count them: a, c, g,
 // t in either case, and every other letter (N) as "other".
 SqFigures SqFiguresOf(std::string_view letters);
+
+// The fields of the LOCUS line made for an entry that had none (an entry
+// converted to GenBank).
+struct LocusLineFields {
+    std::string_view name;
+    std::uint64_t length = 0;
+    std::string_view molecule = "DNA";
+    std::string_view topology = "linear";
+    std::string_view division = "UNK";
+    std::string_view date = "01-JAN-1980";
+};
+// That LOCUS line in the standard layout, `tag` first: the name in columns
+// 13-28, the length right-aligned in 30-40, "bp" in 42-43, the molecule from
+// 48, the topology from 56, the division from 65 and the date from 69.
+std::string LocusLine(const LocusLineFields& fields, std::string_view tag = "LOCUS");
 
 // The entry's identifier line with its length set to `letters`, when its ID
 // line ends "; 6497 BP." or its LOCUS line has the standard layout; else as

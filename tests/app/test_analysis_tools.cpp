@@ -1,7 +1,8 @@
 // The sequence tools' "Sites" and "ORFs" parts, through real clicks and keys
 // while EditEntry runs the window: Ctrl+R and the menu, the filters, a row
 // chosen and F3 to the next site, the methylation note, the digest and its
-// gel, the ORFs and their translation.
+// gel, the ORFs, their translation and "Add as CDS" through the feature
+// dialog; F3 and Ctrl+R in either window.
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -17,6 +18,7 @@
 #include <QtTest>
 
 #include "AppTestSupport.h"
+#include "FeaturesView.h"
 #include "GelWindow.h"
 #include "OrfsView.h"
 #include "SequenceTools.h"
@@ -51,19 +53,8 @@ seq::SeqUnit Entry()
     return e;
 }
 
-SequenceTools* Tools()
-{
-    return Form2->Tools;
-}
-
-template <typename Control>
-Control* Tool(const char* name)
-{
-    auto* control = Tools()->findChild<Control*>(QString::fromLatin1(name));
-    if (!control)
-        qFatal("no control %s in the sequence tools", name);
-    return control;
-}
+using apptest::Tool;
+using apptest::Tools;
 
 std::string Selected()
 {
@@ -90,6 +81,56 @@ SitesView* OpenSites()
     if (!QTest::qWaitFor([&] { return !sites->Searching() && sites->Table()->model()->rowCount() > 0; }))
         qWarning("the search did not end");
     return sites;
+}
+
+// 90 letters of a linear entry: an ORF on the upper strand (ATG AAA x10 TAA
+// at 11-46) and one on the lower strand (the same, turned, at 51-86).
+const std::string kTwoStrands = std::string(10, 'C') + "ATG" + std::string(30, 'A') + "TAA" + std::string(4, 'C')
+                                + "TTA" + std::string(30, 'T') + "CAT" + std::string(4, 'C');
+
+seq::SeqUnit TwoStrands(seq::Kind kind)
+{
+    seq::SeqUnit e;
+    e.Type = kind;
+    if (kind == seq::Kind::Fasta) {
+        e.Name = "TWO two strands";
+        e.FileFormat = seq::FileFormat::Fasta;
+    } else {
+        e.Name = "TWO1; SV 1; linear; DNA; STD; SYN; 90 BP.";
+        e.FileFormat = seq::FileFormat::Embl;
+        e.Info = {"XX", "SQ   Sequence 90 BP;"};
+    }
+    e.Sequence = kTwoStrands;
+    return e;
+}
+
+// The ORFs part shown by "ORFs..." in Memo1's menu.
+OrfsView* ShowOrfs()
+{
+    ActivateEditWindow();
+    OnNextMenu("OrfsAction");
+    QWidget* window = Form2->Memo1->window();
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, Qt::NoModifier,
+                      Form2->Memo1->viewport()->mapTo(window, Memo1Point(3, 0)));
+    return Tool<OrfsView>("OrfsView");
+}
+
+// The same, minimum length 30, the search done.
+OrfsView* OpenOrfs()
+{
+    OrfsView* orfs = ShowOrfs();
+    QTest::keyClick(orfs->MinimumLength(), Qt::Key_Up);
+    if (!QTest::qWaitFor([&] { return !orfs->Searching() && orfs->MinimumLength()->currentText() == "30"; }))
+        qWarning("the search did not end");
+    return orfs;
+}
+
+int RowOf(QAbstractItemModel* model, const QString& location)
+{
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (Cell(model, r, 0) == location)
+            return r;
+    return -1;
 }
 
 }  // namespace
@@ -216,12 +257,7 @@ private slots:
     {
         seq::SeqUnit e = Entry();
         Edit(e, [&] {
-            ActivateEditWindow();
-            OnNextMenu("OrfsAction");
-            QWidget* window = Form2->Memo1->window();
-            QTest::mouseClick(window->windowHandle(), Qt::RightButton, Qt::NoModifier,
-                              Form2->Memo1->viewport()->mapTo(window, Memo1Point(3, 0)));
-            OrfsView* orfs = Tool<OrfsView>("OrfsView");
+            OrfsView* orfs = ShowOrfs();
             QVERIFY(orfs->isVisible());
             QVERIFY(!orfs->findChild<QPushButton*>("OrfAddCds")->isEnabled());
             QComboBox* minimum = orfs->MinimumLength();
@@ -243,6 +279,135 @@ private slots:
             QTest::mouseClick(orfs->Nested(), Qt::LeftButton);
             QTRY_VERIFY(!orfs->Searching());
             QCOMPARE(model->rowCount(), 1);
+        });
+    }
+
+    // "Add as CDS" opens the feature dialog with key CDS and the ORF's
+    // location; OK adds the feature to Memo2's lines and the features view,
+    // Ctrl+Z there takes it back.
+    void addAsCds()
+    {
+        seq::SeqUnit e = TwoStrands(seq::Kind::Embl);
+        Edit(e, [&] {
+            OrfsView* orfs = OpenOrfs();
+            QAbstractItemModel* model = orfs->Table()->model();
+            QCOMPARE(model->rowCount(), 2);
+            QVERIFY(!orfs->AddCds()->isEnabled());
+            const struct {
+                QString location, line;
+            } cases[] = {
+                {QStringLiteral("11..46"), QStringLiteral("FT   CDS             11..46")},
+                {QStringLiteral("complement(51..86)"), QStringLiteral("FT   CDS             complement(51..86)")},
+            };
+            for (const auto& c : cases) {
+                const int row = RowOf(model, c.location);
+                QVERIFY2(row >= 0, qPrintable(c.location));
+                ClickRow(orfs->Table(), row);
+                QVERIFY(orfs->AddCds()->isEnabled());
+                bool shown = false;
+                apptest::ModalHook hook([&](QWidget* dialog) {
+                    shown = true;
+                    QCOMPARE(dialog->windowTitle(), QStringLiteral("Feature"));
+                    QCOMPARE(dialog->findChild<QComboBox*>("KeyBox")->currentText(), QStringLiteral("CDS"));
+                    QCOMPARE(dialog->findChild<QLineEdit*>("LocationEdit")->text(), c.location);
+                    QCOMPARE(dialog->findChild<QCheckBox*>("ReverseStrandBox")->isChecked(),
+                             c.location.startsWith("complement"));
+                    QTest::mouseClick(dialog->findChild<QPushButton*>("OkButton"), Qt::LeftButton);
+                });
+                QTest::mouseClick(orfs->AddCds(), Qt::LeftButton);
+                QVERIFY(hook.waitRan());
+                QVERIFY(shown);
+                QVERIFY2(Form2->Memo2->toPlainText().contains(c.line), qPrintable(Form2->Memo2->toPlainText()));
+            }
+            FeaturesView* features = Tools()->Features();
+            QCOMPARE(features->Model().Rows().size(), std::size_t(2));
+            // Undone in the features view, one step at a time.
+            Tools()->ShowFeatures();
+            QTest::keyClick(features->Table(), Qt::Key_Z, Qt::ControlModifier);
+            QVERIFY(!Form2->Memo2->toPlainText().contains(cases[1].line));
+            QVERIFY(Form2->Memo2->toPlainText().contains(cases[0].line));
+            QCOMPARE(features->Model().Rows().size(), std::size_t(1));
+        });
+    }
+
+    // F3 and Ctrl+R are the edit window's and the tools window's alike: in
+    // either, away from the sites table too, F3 goes to the chosen enzyme's
+    // next site and Ctrl+R shows the sites table; with no site chosen F3 is
+    // Find next.
+    void keysInEitherWindow()
+    {
+        seq::SeqUnit e = Entry();
+        Edit(e, [&] {
+            SitesView* sites = OpenSites();
+            QVERIFY(QTest::qWaitForWindowActive(Tools()));
+            QLineEdit* name = Tool<QLineEdit>("SitesName");
+            name->selectAll();
+            QTest::keyClicks(name, "ecori");
+            ClickRow(sites->Table(), 0);
+            QVERIFY2(sites->Readout()->text().contains("site 1 of 2"), qPrintable(sites->Readout()->text()));
+            // In the tools window, the focus in the name field.
+            name->setFocus();
+            QTest::keyClick(name, Qt::Key_F3);
+            QVERIFY2(sites->Readout()->text().contains("site 2 of 2"), qPrintable(sites->Readout()->text()));
+            QTest::keyClick(name, Qt::Key_R, Qt::ControlModifier);
+            QCOMPARE(Tools()->focusWidget(), static_cast<QWidget*>(sites->Table()));
+            // In the edit window.
+            ActivateEditWindow();
+            QVERIFY(QTest::qWaitForWindowActive(Form2->Memo1->window()));
+            QTest::keyClick(Form2->Memo1, Qt::Key_F3);
+            QVERIFY2(sites->Readout()->text().contains("site 1 of 2"), qPrintable(sites->Readout()->text()));
+            QTest::keyClick(Form2->Memo1, Qt::Key_R, Qt::ControlModifier);
+            QVERIFY(QTest::qWaitForWindowActive(Tools()));
+            QCOMPARE(Tools()->focusWidget(), static_cast<QWidget*>(sites->Table()));
+            // Find used again takes F3 back, in the motif field and in the edit window.
+            QLineEdit* motif = Tool<QLineEdit>("MotifEdit");
+            motif->setFocus();
+            QTest::keyClicks(motif, "GGATCC");
+            QTest::keyClick(motif, Qt::Key_F3);
+            QCOMPARE(Selected(), std::string("GGATCC"));
+            const int at = Form2->Memo1->textCursor().selectionStart();
+            ActivateEditWindow();
+            QVERIFY(QTest::qWaitForWindowActive(Form2->Memo1->window()));
+            QTest::keyClick(Form2->Memo1, Qt::Key_F3);
+            QCOMPARE(Selected(), std::string("GGATCC"));
+            QCOMPARE(Form2->Memo1->textCursor().selectionStart(), at);  // the only one: found again
+            QVERIFY2(sites->Readout()->text().contains("site 1 of 2"), qPrintable(sites->Readout()->text()));
+        });
+    }
+
+    // An ORF across the origin of a circle: join(a..N,1..b) in the dialog and in Memo2.
+    void addAsCdsAcrossTheOrigin()
+    {
+        seq::SeqUnit e = TwoStrands(seq::Kind::Embl);
+        e.Name = "ORI1; SV 1; circular; DNA; STD; SYN; 90 BP.";
+        e.Sequence = std::string(27, 'A') + "TAA" + std::string(54, 'C') + "ATGAAA";
+        Edit(e, [&] {
+            OrfsView* orfs = OpenOrfs();
+            const int row = RowOf(orfs->Table()->model(), QStringLiteral("join(85..90,1..30)"));
+            QVERIFY(row >= 0);
+            ClickRow(orfs->Table(), row);
+            apptest::ModalHook hook([&](QWidget* dialog) {
+                QCOMPARE(dialog->findChild<QComboBox*>("KeyBox")->currentText(), QStringLiteral("CDS"));
+                QCOMPARE(dialog->findChild<QLineEdit*>("LocationEdit")->text(), QStringLiteral("join(85..90,1..30)"));
+                QTest::mouseClick(dialog->findChild<QPushButton*>("OkButton"), Qt::LeftButton);
+            });
+            QTest::mouseClick(orfs->AddCds(), Qt::LeftButton);
+            QVERIFY(hook.waitRan());
+            QVERIFY2(Form2->Memo2->toPlainText().contains("FT   CDS             join(85..90,1..30)"),
+                     qPrintable(Form2->Memo2->toPlainText()));
+        });
+    }
+
+    // A FASTA entry takes no features: the button says why.
+    void addAsCdsRefusedForFasta()
+    {
+        seq::SeqUnit e = TwoStrands(seq::Kind::Fasta);
+        Edit(e, [&] {
+            OrfsView* orfs = OpenOrfs();
+            QCOMPARE(orfs->Table()->model()->rowCount(), 2);
+            ClickRow(orfs->Table(), 0);
+            QVERIFY(!orfs->AddCds()->isEnabled());
+            QCOMPARE(orfs->AddCds()->toolTip(), QStringLiteral("A FASTA entry has no annotation lines to hold features"));
         });
     }
 };

@@ -1,7 +1,8 @@
 // The edit window tells what is true, through real clicks and keys: the
 // question before "Cancel" or the close box drops changes, the identifier
 // shown from its start, the readout after "Invers sequence" and typing,
-// and the room the features view gets.
+// "Invers sequence" and "Save" on a long text once typing has stopped, and
+// the room the features view gets.
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
@@ -9,8 +10,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QtTest>
+#include <algorithm>
 
 #include "AppTestSupport.h"
 #include "FeaturesView.h"
@@ -18,6 +21,7 @@
 #include "SequenceTools.h"
 #include "Unit2.h"
 #include "WindowActions.h"
+#include "forms/Text.h"
 #include "seq/Letters.h"
 
 namespace {
@@ -86,6 +90,8 @@ private slots:
     void readoutFollowsTheLetters_data();
     void readoutFollowsTheLetters();
     void featuresViewHasRoom();
+    void inversAfterTypingStops_data();
+    void inversAfterTypingStops();
 };
 
 void TestEditChanges::cancelAsks_data()
@@ -233,6 +239,45 @@ void TestEditChanges::featuresViewHasRoom()
         QCOMPARE(QToolTip::text(), QString::fromStdString(join));
         QToolTip::hideText();
     });
+}
+
+// On a long sequence, once typing stops, the letters are read again and
+// their reverse complement laid out aside: "Invers sequence" then swaps in
+// that view, and "Save" keeps the letters as typed. A text with more than
+// letters and blanks is left to the ordinary way.
+void TestEditChanges::inversAfterTypingStops_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("swapped");
+    QTest::newRow("letters") << QStringLiteral("acg") << true;
+    QTest::newRow("a digit too") << QStringLiteral("ac7") << false;
+}
+
+void TestEditChanges::inversAfterTypingStops()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, swapped);
+    seq::SeqUnit e = Entry(Cycle(240000));
+    std::string edited;
+    Edit(e, [&] {
+        ActivateEditWindow();
+        ClickMemo1(7, 2000);
+        QTest::keyClicks(Form2->Memo1, typed);
+        edited = seq::CleanSequence(forms::ToBytes(Form2->Memo1->toPlainText()), 0);
+        QCOMPARE(edited.size(), std::size_t(240002 + (swapped ? 1 : 0)));
+        std::string reversed = seq::CleanSequence(edited, 1);
+        std::reverse(reversed.begin(), reversed.end());
+        // Typing has stopped, the lines are read and the view laid out.
+        QTest::qWait(2500);
+        QTextDocument* shown = Form2->Memo1->document();
+        QTest::mouseClick(Form2->Button3, Qt::LeftButton);
+        QCOMPARE(Form2->Memo1->document() != shown, swapped);
+        QCOMPARE(seq::CleanSequence(forms::ToBytes(Form2->Memo1->toPlainText()), 0), reversed);
+        QTest::mouseClick(Form2->Button3, Qt::LeftButton);
+        QCOMPARE(seq::CleanSequence(forms::ToBytes(Form2->Memo1->toPlainText()), 0), edited);
+        QTest::mouseClick(Form2->Button1, Qt::LeftButton);
+    });
+    QCOMPARE(e.Sequence, edited);
 }
 
 QTEST_MAIN(TestEditChanges)

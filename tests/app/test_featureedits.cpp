@@ -17,6 +17,7 @@
 
 #include "AppTestSupport.h"
 #include "FeatureDialog.h"
+#include "MapWindow.h"
 #include "SequenceTools.h"
 #include "Unit2.h"
 #include "WindowActions.h"
@@ -263,6 +264,58 @@ Lines Memo2Lines()
     return Form2->AnnotationLines();
 }
 
+bool HasLine(const Lines& lines, const std::string& line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// "Save" in the edit window.
+void PressSave()
+{
+    ActivateEditWindow();
+    QTest::mouseClick(Form2->Button1, Qt::LeftButton);
+}
+
+// Biopython's line for a misc_feature on letters 55 to 60 and 1 to 5 of the
+// fixture, across its origin.
+QString ReadAcrossTheOrigin()
+{
+    return QStringLiteral("misc_feature join{[54:60](+), [0:5](+)} ")
+           + QString::fromStdString(kLetters.substr(54) + kLetters.substr(0, 5));
+}
+
+// The point of the circular map's backbone at a letter boundary.
+QPoint OnCircle(double letters)
+{
+    const seqmap::MapLayout& m = Form2->Map->View()->Layout();
+    const seqmap::Point p = m.PointAt(m.AngleOf(letters), m.backbone);
+    return QPoint(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)));
+}
+
+// A drag round the circular map from letter boundary `from` to `to` (past
+// the length: on across the origin), through points along the way.
+void DragRound(double from, double to)
+{
+    QWidget* view = Form2->Map->View();
+    QTest::mousePress(view, Qt::LeftButton, {}, OnCircle(from));
+    for (int i = 1; i <= 8; ++i)
+        QTest::mouseMove(view, OnCircle(from + (to - from) * i / 8));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, OnCircle(to));
+}
+
+// The letters before the start and the end of Memo1's selection.
+QPair<std::uint64_t, std::uint64_t> Memo1Selection()
+{
+    const QTextCursor c = Form2->Memo1->textCursor();
+    const auto before = [](int position) {
+        std::uint64_t n = 0;
+        for (QChar ch : Form2->Memo1->toPlainText().left(position))
+            n += QStringLiteral("ACGTNacgtn").contains(ch);
+        return n;
+    };
+    return {before(c.selectionStart()), before(c.selectionEnd())};
+}
+
 }  // namespace
 
 class TestFeatureEdits : public QObject {
@@ -274,6 +327,7 @@ private slots:
     void wrongInputRefused();
     void valuelessAndQuotedSurvive();
     void acrossTheOrigin();
+    void fromTheMap();
     void translations();
     void cancelCountsThem();
     void afterLettersTyped();
@@ -499,11 +553,9 @@ void TestFeatureEdits::acrossTheOrigin()
                      });
             const Lines lines = Memo2Lines();
             const std::string margin = genbank ? "     " : "FT   ";
-            QVERIFY(std::find(lines.begin(), lines.end(), margin + "misc_feature    join(55..60,1..5)") != lines.end());
-            QVERIFY(std::find(lines.begin(), lines.end(), margin + "misc_feature    complement(join(58..60,1..3))")
-                    != lines.end());
-            ActivateEditWindow();
-            QTest::mouseClick(Form2->Button1, Qt::LeftButton);
+            QVERIFY(HasLine(lines, margin + "misc_feature    join(55..60,1..5)"));
+            QVERIFY(HasLine(lines, margin + "misc_feature    complement(join(58..60,1..3))"));
+            PressSave();
         });
         QVERIFY(saved);
         if (!HaveBiopython())
@@ -512,12 +564,72 @@ void TestFeatureEdits::acrossTheOrigin()
         const QStringList read = Biopython(text, genbank);
         if (read.size() < 3)
             qWarning("%s", text.c_str());
-        const std::string across = kLetters.substr(54) + kLetters.substr(0, 5);
-        QVERIFY2(read.contains(QStringLiteral("misc_feature join{[54:60](+), [0:5](+)} ")
-                               + QString::fromStdString(across)),
-                 qPrintable(read.join('\n')));
+        QVERIFY2(read.contains(ReadAcrossTheOrigin()), qPrintable(read.join('\n')));
         const std::string back = seq::ReverseComplement(kLetters.substr(57) + kLetters.substr(0, 3));
         QVERIFY2(read.contains(QStringLiteral("misc_feature join{[0:3](-), [57:60](-)} ") + QString::fromStdString(back)),
+                 qPrintable(read.join('\n')));
+    }
+}
+
+// A stretch dragged round the map of a circular entry across the origin
+// stays one stretch: Ctrl+K in the map window offers the join of its two
+// pieces. One that does not cross selects its letters in Memo1 too, and
+// "Add feature..." in the map's menu offers it. Biopython reads both back
+// as the letters they were made from.
+void TestFeatureEdits::fromTheMap()
+{
+    for (const bool genbank : {true, false}) {
+        seq::SeqUnit e = Read(FileText(genbank, true, Features()), genbank);
+        const bool saved = Edit(e, [&] {
+            ActivateEditWindow();
+            QTest::keyClick(Form2->Memo1, Qt::Key_M, Qt::ControlModifier);
+            MapWindow* map = Form2->Map;
+            QVERIFY(QTest::qWaitForWindowExposed(map));
+            DragRound(54, 65);
+            QVERIFY(map->View()->Band());
+            QCOMPARE(map->View()->Band()->from, std::size_t{54});
+            QCOMPARE(map->View()->Band()->to, std::size_t{5});
+            QVERIFY(!Form2->Memo1->textCursor().hasSelection());
+            map->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(map));
+            OnDialog([&] { QTest::keyClick(map, Qt::Key_K, Qt::ControlModifier); },
+                     [](QWidget* d) {
+                         QCOMPARE(In<QLineEdit>(d, "LocationEdit")->text(), QStringLiteral("join(55..60,1..5)"));
+                         PressOk(d);
+                     });
+            const std::string margin = genbank ? "     " : "FT   ";
+            Lines lines = Memo2Lines();
+            QVERIFY(HasLine(lines, margin + "misc_feature    join(55..60,1..5)"));
+            // Redrawn with it, the stretch still shown.
+            QTRY_COMPARE(map->View()->Input().features.size(), std::size_t{4});
+            QVERIFY(map->View()->Band() && map->View()->Band()->Across());
+
+            // Backwards, not across: letters 31 to 38, in Memo1 as well.
+            DragRound(38, 30);
+            QCOMPARE(Memo1Selection(), (QPair<std::uint64_t, std::uint64_t>(30, 38)));
+            QCOMPARE(map->View()->Band()->from, std::size_t{30});
+            QCOMPARE(map->View()->Band()->to, std::size_t{38});
+            OnDialog(
+                [&] {
+                    apptest::OnNextMenu(QStringLiteral("MapAddFeatureAction"));
+                    const QPoint at = OnCircle(34);
+                    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, map->View()->mapToGlobal(at));
+                    QCoreApplication::sendEvent(map->View(), &menu);
+                },
+                [](QWidget* d) {
+                    QCOMPARE(In<QLineEdit>(d, "LocationEdit")->text(), QStringLiteral("31..38"));
+                    PressOk(d);
+                });
+            lines = Memo2Lines();
+            QVERIFY(HasLine(lines, margin + "misc_feature    31..38"));
+            PressSave();
+        });
+        QVERIFY(saved);
+        if (!HaveBiopython())
+            QSKIP("Biopython is not installed");
+        const QStringList read = Biopython(Written(e), genbank);
+        QVERIFY2(read.contains(ReadAcrossTheOrigin()), qPrintable(read.join('\n')));
+        QVERIFY2(read.contains(QStringLiteral("misc_feature [30:38](+) ") + QString::fromStdString(kLetters.substr(30, 8))),
                  qPrintable(read.join('\n')));
     }
 }

@@ -99,19 +99,8 @@ void Run(const QString& script)
     }
 }
 
-SequenceTools* Tools()
-{
-    return Form2->Tools;
-}
-
-template <typename Control>
-Control* Tool(const char* name)
-{
-    auto* control = Tools()->findChild<Control*>(QString::fromLatin1(name));
-    if (!control)
-        qFatal("no control %s in the sequence tools", name);
-    return control;
-}
+using apptest::Tool;
+using apptest::Tools;
 
 QTableView* Table()
 {

@@ -34,14 +34,7 @@ seq::SeqUnit Record(bool features)
     return e;
 }
 
-template <typename Control>
-Control* Tool(const char* name)
-{
-    auto* control = Form2->Tools->findChild<Control*>(QString::fromLatin1(name));
-    if (!control)
-        qFatal("no control %s in the sequence tools", name);
-    return control;
-}
+using apptest::Tool;
 
 void OpenFind()
 {

@@ -125,6 +125,8 @@ private slots:
     void linearZoomAndWhole();
     void clickingASitePutsTheCaretAtItsCut();
     void savesAsDrawn();
+    void stretchesAndTheirLocations_data();
+    void stretchesAndTheirLocations();
 };
 
 void TestMapWindow::opens_data()
@@ -357,6 +359,41 @@ void TestMapWindow::savesAsDrawn()
         QTRY_VERIFY(QFile::exists(folder.Path(QStringLiteral("picture.png"))));
         QCOMPARE(QImage(folder.Path(QStringLiteral("picture.png"))).size(), Map()->View()->size());
     });
+}
+
+// The stretch a drag sweeps, from a boundary by a signed number of letters,
+// and the location the dialog "Feature" is offered for it.
+void TestMapWindow::stretchesAndTheirLocations_data()
+{
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("letters");
+    QTest::addColumn<bool>("circular");
+    QTest::addColumn<QString>("location");  // empty: no stretch
+    QTest::newRow("forwards") << 10.2 << 20.0 << true << QStringLiteral("11..30");
+    QTest::newRow("backwards") << 30.0 << -20.0 << true << QStringLiteral("11..30");
+    QTest::newRow("one letter") << 41.0 << 1.0 << true << QStringLiteral("42");
+    QTest::newRow("too short to hold a letter") << 41.0 << 0.3 << true << QString();
+    QTest::newRow("across the origin") << 590.0 << 20.0 << true << QStringLiteral("join(591..600,1..10)");
+    QTest::newRow("back across the origin") << 10.0 << -20.0 << true << QStringLiteral("join(591..600,1..10)");
+    QTest::newRow("the last letter and on") << 599.0 << 6.0 << true << QStringLiteral("join(600,1..5)");
+    QTest::newRow("on to the first letter") << 595.0 << 6.0 << true << QStringLiteral("join(596..600,1)");
+    QTest::newRow("up to the origin") << 590.0 << 10.0 << true << QStringLiteral("591..600");
+    QTest::newRow("from the origin") << 600.0 << 5.0 << true << QStringLiteral("1..5");
+    QTest::newRow("round and more: all but a letter") << 100.0 << 900.0 << true << QStringLiteral("join(101..600,1..99)");
+    QTest::newRow("linear: held at the end") << 590.0 << 20.0 << false << QStringLiteral("591..600");
+    QTest::newRow("linear: held at the start") << 10.0 << -20.0 << false << QStringLiteral("1..10");
+}
+
+void TestMapWindow::stretchesAndTheirLocations()
+{
+    QFETCH(double, from);
+    QFETCH(double, letters);
+    QFETCH(bool, circular);
+    QFETCH(QString, location);
+    const std::optional<MapBand> band = MapView::Swept(from, letters, 600, circular);
+    QCOMPARE(band.has_value(), !location.isEmpty());
+    if (band)
+        QCOMPARE(QString::fromStdString(MapWindow::LocationOf(*band, 600)), location);
 }
 
 QTEST_MAIN(TestMapWindow)

@@ -68,20 +68,8 @@ seq::SeqUnit Entry(const std::string& letters)
     return e;
 }
 
-SequenceTools* Tools()
-{
-    return Form2->Tools;
-}
-
-// A control of the sequence tools, by its object name.
-template <typename Control>
-Control* Tool(const char* name)
-{
-    auto* control = Tools()->findChild<Control*>(QString::fromLatin1(name));
-    if (!control)
-        qFatal("no control %s in the sequence tools", name);
-    return control;
-}
+using apptest::Tool;
+using apptest::Tools;
 
 // A click that comes through the window system, as a user's does: a window
 // that a modal one blocks would not get it.

@@ -101,6 +101,16 @@ TEST(MapLayout, KeepsAThirdOfTheNamesWhereNotAllFit)
             ASSERT_GT(layout.named, 80u);
             EXPECT_GE(layout.labelled * 3, layout.named) << input.features.size() << (shape == Shape::Circular ? " circular" : " linear");
         }
+    // Drawn as tall as its labels need, the line keeps a third of 740
+    // features a thousand pixels wide, the genome seen 500 kb at a time.
+    MapOptions o = Options(Shape::Linear, 1000);
+    const MapInput genome = mapfixtures::Genome5M();
+    o.firstLetter = 1000000;
+    o.lastLetter = 1500000;
+    const MapLayout view = LayOutMap(genome, o);
+    ASSERT_GT(view.named, 700u);
+    EXPECT_GE(view.labelled * 3, view.named);
+    EXPECT_TRUE(maprules::Broken(genome, view).empty()) << Joined(maprules::Broken(genome, view));
     // The plasmid of 60 at the usual size loses few.
     const MapLayout plasmid = LayOutMap(mapfixtures::Plasmid60(), Options(Shape::Circular, 1000));
     EXPECT_GE(plasmid.labelled * 10, plasmid.named * 7);

@@ -22,7 +22,7 @@ std::vector<std::size_t> CutsOf(const std::string& enzyme, const std::string& le
     if (!e)
         return {};
     const std::vector<sa::EnzymeCuts> found = sa::SiteSearch({e}).Run(letters, {circular, true, nullptr});
-    return found.empty() ? std::vector<std::size_t>{} : found.front().cuts;
+    return found.empty() ? std::vector<std::size_t>{} : found.front().cuts.Vector();
 }
 
 std::string Repeat(char c, std::size_t n)

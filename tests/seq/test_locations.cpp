@@ -75,6 +75,10 @@ TEST(Locations, OlderFormsAndTheOriginMovedThroughEdits)
         {"origin: remove the tail", "<238..>50", {E::Removal(0, 60, 300)}, "<178..240", true},
         {"origin: reverse", "complement(238..<50)", {E::Reversal(300)}, ">251..63", false},
         {"origin: reverse twice", "<238..50", {E::Reversal(300), E::Reversal(300)}, "<238..50", false},
+        // the site at the origin stays before the new letters, from either side
+        {"origin: site, insert before the first letter", "300^1", {E::Insertion(0, 5, 300)}, "305^1", false},
+        {"origin: site, insert after the last letter", "300^1", {E::Insertion(300, 5, 300)}, "300^301", false},
+        {"origin: site, insert elsewhere", "300^1", {E::Insertion(100, 5, 300)}, "305^1", false},
     };
     for (const auto& c : cases) {
         const Moved m = MoveThrough(loc(c.before), c.edits);

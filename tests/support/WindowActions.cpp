@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "ModalHook.h"
+#include "SequenceTools.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -100,6 +101,16 @@ void OnNextMenu(const QString& name)
         QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
     });
     timer->start();
+}
+
+SequenceTools* Tools()
+{
+    return Form2->Tools;
+}
+
+QObject* ToolsObject()
+{
+    return Form2->Tools;
 }
 
 }  // namespace apptest

@@ -4,13 +4,17 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QPoint>
 #include <QString>
 #include <QUrl>
 #include <Qt>
+#include <QtGlobal>
 #include <functional>
 
 #include "seq/SeqUnit.h"
+
+class SequenceTools;
 
 namespace apptest {
 
@@ -36,5 +40,19 @@ void ClickMemo1(int x, int y, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // context menu the test is about to open); closes that menu when it has no
 // such action.
 void OnNextMenu(const QString& name);
+
+// The edit window's sequence tools.
+SequenceTools* Tools();
+QObject* ToolsObject();
+// A control of the sequence tools, by its object name; the test stops where
+// there is none.
+template <typename Control>
+Control* Tool(const char* name)
+{
+    auto* control = ToolsObject()->findChild<Control*>(QString::fromLatin1(name));
+    if (!control)
+        qFatal("no control %s in the sequence tools", name);
+    return control;
+}
 
 }  // namespace apptest

@@ -6,6 +6,9 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -13,11 +16,92 @@
 
 namespace seq::analysis {
 
+class SitePatterns;
+
 // One site of an enzyme.
 struct Site {
     std::size_t start = 0;  // 0-based index of its first letter on the upper strand; on a
                             // circle it may run on past the last letter to the first
     bool reverse = false;   // the site is read on the lower strand (a palindromic site on both: false)
+};
+
+// The cuts of one enzyme, numbers read as std::size_t. A search keeps the
+// cuts of all its enzymes in a few large blocks of 32-bit numbers (64-bit
+// ones for letters beyond 4 G), which the lists share: copying a list
+// copies no cuts.
+class CutList {
+public:
+    class const_iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = std::size_t;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = std::size_t;
+        const_iterator() = default;
+        const_iterator(const CutList* list, std::size_t at) : list_(list), at_(at) {}
+        std::size_t operator*() const { return (*list_)[at_]; }
+        std::size_t operator[](difference_type d) const { return (*list_)[at_ + static_cast<std::size_t>(d)]; }
+        const_iterator& operator++() { ++at_; return *this; }
+        const_iterator operator++(int) { const_iterator was = *this; ++at_; return was; }
+        const_iterator& operator--() { --at_; return *this; }
+        const_iterator operator--(int) { const_iterator was = *this; --at_; return was; }
+        const_iterator& operator+=(difference_type d) { at_ += static_cast<std::size_t>(d); return *this; }
+        const_iterator& operator-=(difference_type d) { at_ -= static_cast<std::size_t>(d); return *this; }
+        friend const_iterator operator+(const_iterator i, difference_type d) { return i += d; }
+        friend const_iterator operator+(difference_type d, const_iterator i) { return i += d; }
+        friend const_iterator operator-(const_iterator i, difference_type d) { return i -= d; }
+        friend difference_type operator-(const const_iterator& a, const const_iterator& b)
+        {
+            return static_cast<difference_type>(a.at_) - static_cast<difference_type>(b.at_);
+        }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.at_ == b.at_; }
+        friend bool operator!=(const const_iterator& a, const const_iterator& b) { return a.at_ != b.at_; }
+        friend bool operator<(const const_iterator& a, const const_iterator& b) { return a.at_ < b.at_; }
+
+    private:
+        const CutList* list_ = nullptr;
+        std::size_t at_ = 0;
+    };
+    using iterator = const_iterator;
+    using value_type = std::size_t;
+    using size_type = std::size_t;
+
+    CutList() = default;
+    CutList(std::initializer_list<std::size_t> cuts) : CutList(std::vector<std::size_t>(cuts)) {}
+    explicit CutList(const std::vector<std::size_t>& cuts);
+    // `count` numbers at `first`, kept alive by `store`.
+    CutList(std::shared_ptr<const void> store, const std::uint32_t* first, std::size_t count)
+        : store_(std::move(store)), narrow_(first), size_(count)
+    {
+    }
+    CutList(std::shared_ptr<const void> store, const std::uint64_t* first, std::size_t count)
+        : store_(std::move(store)), wide_(first), size_(count)
+    {
+    }
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    std::size_t operator[](std::size_t i) const
+    {
+        return narrow_ ? static_cast<std::size_t>(narrow_[i]) : static_cast<std::size_t>(wide_[i]);
+    }
+    std::size_t front() const { return (*this)[0]; }
+    std::size_t back() const { return (*this)[size_ - 1]; }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size_}; }
+    std::vector<std::size_t> Vector() const { return {begin(), end()}; }
+
+    friend bool operator==(const CutList& a, const CutList& b);
+    friend bool operator!=(const CutList& a, const CutList& b) { return !(a == b); }
+    friend bool operator==(const CutList& a, const std::vector<std::size_t>& b);
+    friend bool operator==(const std::vector<std::size_t>& a, const CutList& b) { return b == a; }
+
+private:
+    std::shared_ptr<const void> store_;
+    const std::uint32_t* narrow_ = nullptr;
+    const std::uint64_t* wide_ = nullptr;
+    std::size_t size_ = 0;
 };
 
 // What one enzyme does to the letters.
@@ -27,7 +111,7 @@ struct EnzymeCuts {
     // strand (1-based), in increasing order, each once. On a linear sequence a
     // cut counts only when it falls between two letters on both strands; on a
     // circle a cut before letter 1 is numbered 1.
-    std::vector<std::size_t> cuts;
+    CutList cuts;
     std::vector<Site> sites;  // in increasing order of start; only when asked for
 };
 
@@ -43,54 +127,26 @@ struct SearchOptions {
 
 // Searches letters for the sites of a set of enzymes. Letters are A, C, G and
 // T (either case); any other letter, N among them, matches no site letter.
-// The enzymes' sites are compiled once; one pass over the letters finds the
-// sites of all of them.
+// The enzymes' sites are compiled once, into groups of enzymes; a pass over
+// the letters finds the sites of one group, and the groups are shared among
+// threads.
 class SiteSearch {
 public:
     explicit SiteSearch(std::vector<const Enzyme*> enzymes);
+    ~SiteSearch();
+    SiteSearch(SiteSearch&&) noexcept;
+    SiteSearch& operator=(SiteSearch&&) noexcept;
 
     // The enzymes that cut the letters, in the order given, with their cuts.
     // Enzymes whose cut is not known are not searched.
     std::vector<EnzymeCuts> Run(std::string_view letters, const SearchOptions& options = {}) const;
 
 private:
-    struct Pattern {
-        std::size_t enzyme = 0;  // index into enzymes_
-        bool reverse = false;    // the reverse complement of the site
-        bool both = false;       // a palindromic site: cuts of both strands
-        std::vector<std::uint8_t> sets;
-        double probability = 0;  // of a match at a letter of random letters
-    };
-    struct Anchor {
-        std::uint32_t pattern = 0;
-        std::uint32_t offset = 0;  // of the anchor within the pattern
-    };
-    // The patterns anchored on `width` letters: for each code of `width`
-    // letters (2 bits each, first letter highest), the anchors whose letters
-    // admit it.
-    struct Table {
-        std::size_t width = 0;
-        std::vector<std::uint32_t> first;  // 4^width + 1 offsets into anchors
-        std::vector<Anchor> anchors;
-    };
-
-    void compile();
-    // The cuts, or the sites, of the enzyme of patterns [first, last) from
-    // the starts of their sites.
-    template <typename Start>
+    template <typename Cut>
     std::vector<EnzymeCuts> run(std::string_view letters, const SearchOptions& options) const;
-    template <typename Start>
-    void cutsOf(std::size_t first, std::size_t last, const std::vector<std::vector<Start>>& starts,
-                std::size_t length, bool circular, std::vector<std::size_t>& cuts) const;
-    template <typename Start>
-    void sitesOf(std::size_t first, std::size_t last, const std::vector<std::vector<Start>>& starts,
-                 std::size_t length, bool circular, std::vector<Site>& sites) const;
-    bool cutsAnywhere(const Pattern& pattern, std::size_t start, std::size_t length) const;
 
     std::vector<const Enzyme*> enzymes_;
-    std::vector<Pattern> patterns_;
-    std::vector<Table> tables_;  // only the widths in use
-    std::size_t longest_ = 0;
+    std::unique_ptr<const SitePatterns> patterns_;
 };
 
 }  // namespace seq::analysis

@@ -29,11 +29,22 @@ void shift(EndForm& form, Position p, Position k)
 }
 
 // Returns whether the new letters fall among the part's own.
-bool insertInto(Part& part, Position p, Position k)
+bool insertInto(Part& part, Position p, Position k, Position letters)
 {
     // An insertion at a site leaves it before the new letters.
     if (part.kind == Part::Kind::Between && part.last == part.first + 1 && part.first == p)
         return false;
+    // So does one at the origin of a circle, whether it comes before the
+    // first letter or after the last: the site N^1 stays between the old
+    // last letter and the first new one.
+    if (part.kind == Part::Kind::Between && part.first == letters && part.last == 1 && letters > 1
+        && (p == 0 || p == letters)) {
+        if (p == 0)
+            part.first += k;
+        else
+            part.last = letters + 1;
+        return false;
+    }
     const bool inside = part.Wraps() ? p >= part.first || p < part.last
                                      : (part.kind == Part::Kind::Range || part.kind == Part::Kind::Within)
                                            && part.first <= p && p < part.last;
@@ -197,7 +208,7 @@ MapEffect insert(Location& location, const Edit& edit)
     if (edit.count == 0)
         return effect;
     for (Part& part : location.parts)
-        if (part.IsLocal() && insertInto(part, edit.at, edit.count))
+        if (part.IsLocal() && insertInto(part, edit.at, edit.count, edit.letters))
             effect.touched = true;
     return effect;
 }

@@ -10,6 +10,7 @@
 #include <charconv>
 
 #include "seq/GenBankRecord.h"
+#include "seq/HeaderLines.h"
 #include "seq/formats/ToGenBank.h"
 
 namespace seq {
@@ -63,7 +64,7 @@ void WriteGenBankRecord(const EntryView& entry, LineSink& out, const Tags& tags)
     std::string line(tags.Locus);
     if (!entry.Name.empty()) {
         line.append(kLocusNameColumn - 1 - tags.Locus.size(), ' ');
-        line += contigOnly ? entry.Name : LocusWithLength(entry.Name, entry.Sequence.size());
+        line += contigOnly ? std::string(entry.Name) : NameWithLength(entry, entry.Sequence.size());
     }
     out.Line(line);
 

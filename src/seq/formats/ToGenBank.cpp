@@ -1,32 +1,17 @@
 #include "seq/formats/ToGenBank.h"
 
-#include <charconv>
 #include <string>
 #include <vector>
 
 #include "seq/GenBankRecord.h"
+#include "seq/HeaderLines.h"
 #include "seq/formats/GenBank.h"
 
 namespace seq {
 
 namespace {
-// The LOCUS line's columns (NCBI release notes): the name in 13-28, the
-// length right-aligned in 30-40, "bp" in 42-43, the molecule from 48, the
-// topology from 56, the division from 65 and the date from 69.
-constexpr std::size_t kNameWidth = 16;
-constexpr std::size_t kLengthWidth = 11;
-constexpr std::size_t kMoleculeWidth = 6;
-constexpr std::size_t kTopologyWidth = 8;
 constexpr std::string_view kNoDivision = "UNK";
-constexpr std::string_view kNoDate = "01-JAN-1980";
 constexpr std::string_view kFeatureHeader = "FEATURES             Location/Qualifiers";
-
-void padTo(std::string& s, std::size_t width, std::string_view text)
-{
-    s.append(text);
-    if (text.size() < width)
-        s.append(width - text.size(), ' ');
-}
 
 // The ID line's fields between semicolons, trimmed.
 std::vector<std::string_view> idFields(std::string_view name)
@@ -74,25 +59,13 @@ LocusParts locusParts(const EntryView& entry)
 std::string locusLine(const EntryView& entry, const Tags& tags)
 {
     const LocusParts parts = locusParts(entry);
-    std::string line(tags.Locus);
-    line.append(kLocusNameColumn - 1 - tags.Locus.size(), ' ');
-    padTo(line, kNameWidth, parts.name);
-    line.push_back(' ');
-    char digits[24];
-    const auto res = std::to_chars(digits, digits + sizeof digits, entry.Sequence.size());
-    const std::string_view length(digits, static_cast<std::size_t>(res.ptr - digits));
-    if (length.size() < kLengthWidth)
-        line.append(kLengthWidth - length.size(), ' ');
-    line.append(length);
-    line.append(" bp    ");
-    padTo(line, kMoleculeWidth, parts.molecule);
-    line.append("  ");
-    padTo(line, kTopologyWidth, parts.topology);
-    line.push_back(' ');
-    line.append(parts.division);
-    line.push_back(' ');
-    line.append(kNoDate);
-    return line;
+    LocusLineFields fields;
+    fields.name = parts.name;
+    fields.length = entry.Sequence.size();
+    fields.molecule = parts.molecule;
+    fields.topology = parts.topology;
+    fields.division = parts.division;
+    return LocusLine(fields, tags.Locus);
 }
 
 std::string definition(const EntryView& entry)

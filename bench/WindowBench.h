@@ -1,0 +1,57 @@
+// What the window benchmarks share: their "--name N" options, and the
+// windows made offscreen with the main one shown.
+#pragma once
+
+#include <QApplication>
+#include <QtGlobal>
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+#include <string>
+
+#include "app/Unit1.h"
+#include "app/Vantrel.h"
+
+namespace bench {
+
+struct Count {
+    const char* flag;  // "--runs"
+    std::size_t* value;
+};
+
+// Reads "FLAG N" for the flags of `counts` into their values; on anything
+// else prints `usage` to the error stream and returns false.
+inline bool ReadCounts(int argc, char** argv, const char* usage, std::initializer_list<Count> counts)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const Count* found = nullptr;
+        for (const Count& c : counts)
+            if (a == c.flag && i + 1 < argc)
+                found = &c;
+        if (!found) {
+            std::fprintf(stderr, "%s\n", usage);
+            return false;
+        }
+        *found->value = static_cast<std::size_t>(std::strtoull(argv[++i], nullptr, 10));
+    }
+    return true;
+}
+
+// Draws offscreen unless QT_QPA_PLATFORM names a platform; before the
+// QApplication is made.
+inline void OffscreenByDefault()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// The program's windows made and the main one shown, as at start-up.
+inline void ShowWindows()
+{
+    CreateWindows();
+    Form1->show();
+    QApplication::processEvents();
+}
+
+}  // namespace bench

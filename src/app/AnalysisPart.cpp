@@ -1,0 +1,57 @@
+#include "AnalysisPart.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QTableView>
+
+AnalysisPart::AnalysisPart(const QString& title, QWidget* parent, LetterIndex& index)
+    : QGroupBox(title, parent), index_(index), work_(this)
+{
+    pause_.setSingleShot(true);
+    pause_.setInterval(kSearchDelayMs);
+    connect(&pause_, &QTimer::timeout, this, [this] { Search(); });
+}
+
+AnalysisPart::~AnalysisPart()
+{
+    work_.Stop();
+}
+
+QTableView* AnalysisPart::createTable(QAbstractItemModel* model, const QString& name)
+{
+    table_ = new QTableView(this);
+    table_->setObjectName(name);
+    table_->setModel(model);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->verticalHeader()->hide();
+    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->setMinimumHeight(220);
+    table_->setWordWrap(false);
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { choose(current.row()); });
+    connect(table_, &QAbstractItemView::activated, this, [this](const QModelIndex& i) { choose(i.row()); });
+    return table_;
+}
+
+void AnalysisPart::showEvent(QShowEvent* event)
+{
+    QGroupBox::showEvent(event);
+    if (stale_)
+        Search();
+}
+
+void AnalysisPart::LettersChanged()
+{
+    stale_ = true;
+    if (isVisible())
+        pause_.start();
+}
+
+void AnalysisPart::searchStarts()
+{
+    pause_.stop();
+    stale_ = false;
+}
