@@ -46,6 +46,10 @@ void AnalysisPart::showEvent(QShowEvent* event)
 void AnalysisPart::LettersChanged()
 {
     stale_ = true;
+    if (rowsCurrent_) {
+        rowsCurrent_ = false;
+        rowsWentStale();
+    }
     if (isVisible())
         pause_.start();
 }

@@ -33,6 +33,9 @@ public:
 
     QTableView* Table() const { return table_; }
     bool Searching() const { return work_.Busy(); }
+    // The rows were found in the letters as they stand: false from a change
+    // of the letters until a search of the changed letters has given its rows.
+    bool RowsCurrent() const { return rowsCurrent_; }
 
 signals:
     void LettersChosen(std::uint64_t first, std::uint64_t length);
@@ -45,6 +48,10 @@ protected:
     QTableView* createTable(QAbstractItemModel* model, const QString& name);
     // At the start of Search: the pause is over, the rows are the letters'.
     void searchStarts();
+    // When a search's rows are shown.
+    void rowsArrived() { rowsCurrent_ = !stale_; }
+    // The letters changed, so the rows are no longer theirs.
+    virtual void rowsWentStale() {}
     virtual void choose(int row) = 0;
 
     LetterIndex& index_;
@@ -54,5 +61,6 @@ protected:
 private:
     QTimer pause_;
     bool stale_ = true;
+    bool rowsCurrent_ = false;
     QTableView* table_ = nullptr;
 };

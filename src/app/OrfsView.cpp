@@ -185,6 +185,7 @@ void OrfsView::Search()
         return [this, found, letters, options] {
             rowsCode_ = options.table;
             model_->SetOrfs(std::move(*found), letters);
+            rowsArrived();
             Table()->resizeColumnsToContents();
             enableAddCds();
             status_->setText(QStringLiteral("%1 ORFs of at least %2 letters, code %3%4")
@@ -232,8 +233,10 @@ void OrfsView::enableAddCds()
 {
     const QString refusal = refusal_ ? refusal_() : QStringLiteral("This window makes no features");
     const bool chosen = chosenOrf() != nullptr;
-    addCds_->setEnabled(refusal.isEmpty() && chosen && add_);
+    const bool current = RowsCurrent();
+    addCds_->setEnabled(refusal.isEmpty() && chosen && current && add_);
     addCds_->setToolTip(!refusal.isEmpty() ? refusal
+                        : !current        ? QStringLiteral("The ORFs are being found again in the letters as they stand")
                         : chosen          ? QStringLiteral("A CDS feature of the chosen ORF, through the feature dialog")
                                           : QStringLiteral("Choose an ORF first"));
 }
@@ -249,8 +252,9 @@ const sa::Orf* OrfsView::chosenOrf() const
 
 bool OrfsView::AddAsCds()
 {
+    // Rows of letters since changed would put the CDS at their old places.
     const sa::Orf* orf = chosenOrf();
-    if (!orf || !add_ || (refusal_ && !refusal_().isEmpty()))
+    if (!orf || !add_ || !RowsCurrent() || (refusal_ && !refusal_().isEmpty()))
         return false;
     return add_(sa::OrfLocation(*orf, model_->Letters().size()));
 }

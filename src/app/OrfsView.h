@@ -75,6 +75,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void choose(int row) override;
+    void rowsWentStale() override { enableAddCds(); }
 
 private:
     void enableAddCds();

@@ -51,33 +51,39 @@ SequenceTools::SequenceTools(QWidget* editWindow, QPlainTextEdit* memo, LetterIn
     bindEditWindow();
 }
 
-void SequenceTools::bindEditWindow()
+void SequenceTools::bindKeys(QWidget* window)
 {
-    // The same keys in the edit window and in this one: a shortcut of the
-    // edit window holds in its tool windows too, and one of each for the
-    // same key would be ambiguous there, which fires neither.
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), editWindow_), &QShortcut::activated, this,
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), window), &QShortcut::activated, this,
             &SequenceTools::ShowFind);
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), editWindow_), &QShortcut::activated, this,
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), window), &QShortcut::activated, this,
             &SequenceTools::ShowGoTo);
-    connect(new QShortcut(QKeySequence(Qt::Key_F3), editWindow_), &QShortcut::activated, this, [this] {
+    connect(new QShortcut(QKeySequence(Qt::Key_F3), window), &QShortcut::activated, this, [this] {
         if (siteSteps_ && sites_->isVisible() && sites_->NextSite(true))
             return;
         if (!isVisible())
             ShowFind();
         FindNext();
     });
-    connect(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), editWindow_), &QShortcut::activated, this, [this] {
+    connect(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), window), &QShortcut::activated, this, [this] {
         if (siteSteps_ && sites_->isVisible() && sites_->NextSite(false))
             return;
         if (!isVisible())
             ShowFind();
         FindPrevious();
     });
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), editWindow_), &QShortcut::activated, this,
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), window), &QShortcut::activated, this,
             &SequenceTools::ShowSites);
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), editWindow_), &QShortcut::activated, this,
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), window), &QShortcut::activated, this,
             &SequenceTools::ShowFeatures);
+}
+
+void SequenceTools::bindEditWindow()
+{
+    // The same keys in the edit window and in this one: a shortcut of the
+    // edit window holds in its tool windows too, and one of each for the
+    // same key would be ambiguous there, which fires neither. A tool window
+    // of this one (the gel) is one step further off and gets its own.
+    bindKeys(editWindow_);
 
     // Copying the selected letters alone, in the memo.
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), editWindow_), &QShortcut::activated, this,
@@ -180,6 +186,7 @@ void SequenceTools::createAnalysisParts()
     // In the sites table F3 and Shift+F3 step through the chosen enzyme's sites.
     sites_->Table()->installEventFilter(this);
     connect(memo_, &QPlainTextEdit::textChanged, sites_, &SitesView::LettersChanged);
+    connect(sites_, &SitesView::GelMade, this, [this](QWidget* gel) { bindKeys(gel); });
     connect(memo_, &QPlainTextEdit::textChanged, orfs_, &OrfsView::LettersChanged);
     // Find used again takes F3 back.
     connect(findNextButton_, &QPushButton::clicked, this, [this] { siteSteps_ = false; });

@@ -88,6 +88,9 @@ private:
     QWidget* createFind();
     QWidget* createGoTo();
     void bindEditWindow();
+    // The keys of the edit window (Ctrl+F, Ctrl+G, F3, Shift+F3, Ctrl+R,
+    // Ctrl+E) on `window`.
+    void bindKeys(QWidget* window);
     void addFeaturesCommand(QMenu& menu);
     void addAnalysisCommands(QMenu& menu);
     void createAnalysisParts();

@@ -152,6 +152,7 @@ void SitesView::Search()
             methylation_ = std::make_unique<sa::Methylation>(std::move(*methylation));
             chosenRow_ = -1;
             model_->SetCuts(std::move(*found));
+            rowsArrived();
             for (int c = 0; c < SitesModel::PositionsColumn; ++c)
                 Table()->resizeColumnToContents(c);
             readout_->setText(QStringLiteral("%1 enzymes listed (%2)")
@@ -259,8 +260,10 @@ bool SitesView::Digest()
 void SitesView::ShowGel()
 {
     const bool first = !gel_;
-    if (!gel_)
+    if (!gel_) {
         gel_ = new GelWindow(window());
+        emit GelMade(gel_);
+    }
     std::vector<std::size_t> sizes;
     for (const sa::Fragment& f : digest_)
         sizes.push_back(f.length);

@@ -48,6 +48,10 @@ public:
     GelWindow* Gel() const { return gel_; }
     QLabel* Readout() const { return readout_; }
 
+signals:
+    // The gel window was made, on the first "Gel".
+    void GelMade(QWidget* gel);
+
 protected:
     void hideEvent(QHideEvent* event) override;
     void choose(int row) override;

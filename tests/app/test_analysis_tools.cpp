@@ -32,6 +32,7 @@
 namespace {
 
 using apptest::ActivateEditWindow;
+using apptest::ClickMemo1;
 using apptest::Edit;
 using apptest::Memo1Point;
 using apptest::OnNextMenu;
@@ -247,6 +248,11 @@ private slots:
             QVERIFY(p.open(QIODevice::ReadOnly) && p.read(4) == QByteArray("\x89PNG"));
             QVERIFY(s.open(QIODevice::ReadOnly) && s.readAll().contains("<svg"));
             QVERIFY(!gel->SavePicture(folder.filePath("no/such/folder/gel.png")));
+            // The edit window's keys hold in the gel window too.
+            gel->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(gel));
+            QTest::keyClick(gel, Qt::Key_F, Qt::ControlModifier);
+            QTRY_COMPARE(Tools()->focusWidget(), static_cast<QWidget*>(Tool<QLineEdit>("MotifEdit")));
             shownGel = gel;
         });
         // The gel goes with the edit window.
@@ -327,6 +333,28 @@ private slots:
             QVERIFY(!Form2->Memo2->toPlainText().contains(cases[1].line));
             QVERIFY(Form2->Memo2->toPlainText().contains(cases[0].line));
             QCOMPARE(features->Model().Rows().size(), std::size_t(1));
+        });
+    }
+
+    // Rows found before the letters changed are not made into a CDS: the
+    // button waits for the search of the changed letters, and the CDS then
+    // stands where the ORF is now.
+    void addAsCdsAfterTheLettersChange()
+    {
+        seq::SeqUnit e = TwoStrands(seq::Kind::Embl);
+        Edit(e, [&] {
+            OrfsView* orfs = OpenOrfs();
+            QAbstractItemModel* model = orfs->Table()->model();
+            ClickRow(orfs->Table(), RowOf(model, QStringLiteral("11..46")));
+            QVERIFY(orfs->AddCds()->isEnabled());
+            ActivateEditWindow();
+            ClickMemo1(0, 0);
+            QTest::keyClicks(Form2->Memo1, QStringLiteral("ccccc"));
+            QVERIFY(!orfs->AddCds()->isEnabled());
+            QVERIFY(!orfs->AddAsCds());
+            QTRY_VERIFY(!orfs->Searching() && RowOf(model, QStringLiteral("16..51")) >= 0);
+            ClickRow(orfs->Table(), RowOf(model, QStringLiteral("16..51")));
+            QVERIFY(orfs->AddCds()->isEnabled());
         });
     }
 
