@@ -2,7 +2,9 @@
 // windows made offscreen with the main one shown.
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QTimer>
 #include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "app/Unit1.h"
+#include "app/Unit2.h"
 #include "app/Vantrel.h"
 
 namespace bench {
@@ -52,6 +55,18 @@ inline void ShowWindows()
     CreateWindows();
     Form1->show();
     QApplication::processEvents();
+}
+
+// Presses the edit window's "Cancel" and, when it asks whether to discard
+// the changes, "Discard".
+inline void CancelEditing()
+{
+    QTimer::singleShot(0, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            if (auto* discard = modal->findChild<QAbstractButton*>(QStringLiteral("DiscardButton")))
+                discard->click();
+    });
+    Form2->Button2->click();
 }
 
 }  // namespace bench

@@ -269,7 +269,7 @@ double keystroke(int runs, std::size_t letters, bool& right, double& refreshMs, 
             afterMany.push_back(Ms(r));
         }
         right = right && Rows() == 259;
-        Form2->Button2->click();
+        bench::CancelEditing();
     });
     Form2->EditEntry(&entry);
     refreshMs = Median(refreshes);
