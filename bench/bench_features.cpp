@@ -43,6 +43,7 @@
 #include "seq/Writers.h"
 #include "seq/features/AnnotationUpdate.h"
 #include "seq/features/FeatureList.h"
+#include "seq/features/GeneticCode.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "LetterIndex.h"
 #include "seq/Composition.h"
 #include "seq/Letters.h"
+#include "seq/features/GeneticCode.h"
 
 QString GroupedNumber(std::uint64_t number)
 {

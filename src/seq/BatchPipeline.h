@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "io/Region.h"
-#include "seq/ReadBatches.h"
+#include "seq/BatchSteps.h"
+#include "seq/Reader.h"
 
 namespace seq::batches {
 

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "seq/features/GeneticCode.h"
 
 namespace seq {
 namespace {
@@ -119,11 +118,6 @@ double GcPercent(std::uint64_t gc, std::uint64_t known)
     if (known == 0)
         return -1;
     return 100.0 * static_cast<double>(gc) / static_cast<double>(known);
-}
-
-std::string Translate(std::string_view letters)
-{
-    return Translate(letters, features::FindGeneticCode(1)->aminoAcids);
 }
 
 int CodonIndex(std::string_view codon)

@@ -33,16 +33,14 @@ double GcPercent(const BaseCounts& counts);
 double GcPercent(std::uint64_t gc, std::uint64_t known);
 
 // The translation of `letters` in frame 1, from its first letter, by the
-// standard genetic code: one amino-acid letter per codon, "*" for a stop
-// codon, and for a codon holding N or another IUPAC letter the amino acid
-// that every base it may stand for gives (GCN is A), else "X"; "X" too for a
-// codon with a character that is no nucleotide letter and for an incomplete
-// codon at the end.
-std::string Translate(std::string_view letters);
-
-// The same by another genetic code: `aminoAcids` gives the amino acid of
-// each of the 64 codons in the order TTT, TTC, TTA, TTG, TCT, ... (the bases
-// of each position in the order T, C, A, G), as the NCBI tables list them.
+// genetic code `aminoAcids`, the amino acid of each of the 64 codons in the
+// order TTT, TTC, TTA, TTG, TCT, ... (the bases of each position in the
+// order T, C, A, G), as the NCBI tables list them: one amino-acid letter per
+// codon, "*" for a stop codon, and for a codon holding N or another IUPAC
+// letter the amino acid that every base it may stand for gives (GCN is A),
+// else "X"; "X" too for a codon with a character that is no nucleotide
+// letter and for an incomplete codon at the end. The standard code's
+// translation is features/GeneticCode's Translate(letters).
 std::string Translate(std::string_view letters, std::string_view aminoAcids);
 
 // The amino acid of one codon by the code `aminoAcids` (as for Translate),

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 
+#include "seq/BatchSteps.h"
 #include "seq/Reader.h"
 
 namespace io {
@@ -13,22 +14,6 @@ class InputFile;
 
 namespace seq {
 
-// The two steps a batch goes through once read. Both see the batch's slot,
-// a number below kBatchSlots, so a caller can keep what `work` makes for
-// the batch beside it (its rendered bytes, its findings) until `deliver`.
-struct BatchSteps {
-    // On a worker thread, as soon as the batch is read; may be empty. Runs
-    // for several batches at once.
-    std::function<void(std::size_t slot, EntryList& batch)> work;
-    // One batch at a time, in file order, on the thread that called
-    // ReadBatches; returning false stops the read, which then ends as
-    // Cancelled.
-    std::function<bool(std::size_t slot, EntryList& batch)> deliver;
-};
-
-// Batches on their way at most (fewer with fewer spare cores): so memory
-// stays near a few batches' worth.
-inline constexpr std::size_t kBatchSlots = 8;
 
 // Reads the open `file` to its end as ReadFile does and hands its entries
 // over batch by batch. One thread reads the text and cuts it between

@@ -21,6 +21,7 @@
 #include "forms/Text.h"
 #include "seq/Composition.h"
 #include "seq/Letters.h"
+#include "seq/features/GeneticCode.h"
 
 namespace {
 

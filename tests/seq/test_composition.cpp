@@ -4,6 +4,7 @@
 #include <string>
 
 #include "seq/Composition.h"
+#include "seq/features/GeneticCode.h"
 
 namespace {
 

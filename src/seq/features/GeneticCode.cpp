@@ -87,3 +87,12 @@ const GeneticCode* FindGeneticCode(int id)
 }
 
 }  // namespace seq::features
+
+namespace seq {
+
+std::string Translate(std::string_view letters)
+{
+    return Translate(letters, features::FindGeneticCode(1)->aminoAcids);
+}
+
+}  // namespace seq

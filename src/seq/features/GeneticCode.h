@@ -1,6 +1,7 @@
 // The NCBI genetic codes, by their /transl_table number.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace seq::features {
@@ -33,3 +34,15 @@ struct GeneticCode {
 const GeneticCode* FindGeneticCode(int id);
 
 }  // namespace seq::features
+
+namespace seq {
+
+// The translation of `letters` in frame 1, from its first letter, by the
+// standard genetic code: one amino-acid letter per codon, "*" for a stop
+// codon, and for a codon holding N or another IUPAC letter the amino acid
+// that every base it may stand for gives (GCN is A), else "X"; "X" too for a
+// codon with a character that is no nucleotide letter and for an incomplete
+// codon at the end.
+std::string Translate(std::string_view letters);
+
+}  // namespace seq
