@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <QtGlobal>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -22,22 +23,25 @@ struct Count {
     std::size_t* value;
 };
 
-// Reads "FLAG N" for the flags of `counts` into their values; on anything
-// else prints `usage` to the error stream and returns false.
-inline bool ReadCounts(int argc, char** argv, const char* usage, std::initializer_list<Count> counts)
+// Reads "--runs N" into `runs` (at least 1) and "FLAG N" for the flags of
+// `counts` into their values; on anything else prints `usage` to the error
+// stream and returns false.
+inline bool ReadCounts(int argc, char** argv, const char* usage, int& runs, std::initializer_list<Count> counts)
 {
+    std::size_t runCount = static_cast<std::size_t>(runs);
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        const Count* found = nullptr;
+        std::size_t* value = a == "--runs" && i + 1 < argc ? &runCount : nullptr;
         for (const Count& c : counts)
             if (a == c.flag && i + 1 < argc)
-                found = &c;
-        if (!found) {
+                value = c.value;
+        if (!value) {
             std::fprintf(stderr, "%s\n", usage);
             return false;
         }
-        *found->value = static_cast<std::size_t>(std::strtoull(argv[++i], nullptr, 10));
+        *value = static_cast<std::size_t>(std::strtoull(argv[++i], nullptr, 10));
     }
+    runs = static_cast<int>(std::max<std::size_t>(1, runCount));
     return true;
 }
 

@@ -193,12 +193,11 @@ bool measureTools(qsizetype lines)
 int main(int argc, char** argv)
 {
     bench::OffscreenByDefault();
-    std::size_t runCount = 5;
+    int runs = 5;
     std::size_t letters = 10'000'000;
-    if (!bench::ReadCounts(argc, argv, "usage: bench_edit [--runs N] [--letters N]",
-                           {{"--runs", &runCount}, {"--letters", &letters}}))
+    if (!bench::ReadCounts(argc, argv, "usage: bench_edit [--runs N] [--letters N]", runs,
+                           {{"--letters", &letters}}))
         return 2;
-    const int runs = static_cast<int>(std::max<std::size_t>(1, runCount));
     QApplication app(argc, argv);
     bench::ShowWindows();
 

@@ -96,12 +96,11 @@ double Timed(const std::function<std::vector<seq::features::LineChange>(const st
 int main(int argc, char** argv)
 {
     bench::OffscreenByDefault();
-    std::size_t runCount = 5;
+    int runs = 5;
     std::size_t letters = 10'000'000, features = 5000;
-    if (!bench::ReadCounts(argc, argv, "usage: bench_featureedits [--runs N] [--letters N] [--features N]",
-                           {{"--runs", &runCount}, {"--letters", &letters}, {"--features", &features}}))
+    if (!bench::ReadCounts(argc, argv, "usage: bench_featureedits [--runs N] [--letters N] [--features N]", runs,
+                           {{"--letters", &letters}, {"--features", &features}}))
         return 2;
-    const int runs = static_cast<int>(std::max<std::size_t>(1, runCount));
     QApplication app(argc, argv);
     bench::ShowWindows();
 

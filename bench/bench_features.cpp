@@ -283,12 +283,11 @@ double keystroke(int runs, std::size_t letters, bool& right, double& refreshMs, 
 int main(int argc, char** argv)
 {
     bench::OffscreenByDefault();
-    std::size_t runCount = 5;
+    int runs = 5;
     std::size_t letters = 10'000'000, checkMb = 0;
-    if (!bench::ReadCounts(argc, argv, "usage: bench_features [--runs N] [--letters N] [--check MB]",
-                           {{"--runs", &runCount}, {"--letters", &letters}, {"--check", &checkMb}}))
+    if (!bench::ReadCounts(argc, argv, "usage: bench_features [--runs N] [--letters N] [--check MB]", runs,
+                           {{"--letters", &letters}, {"--check", &checkMb}}))
         return 2;
-    const int runs = static_cast<int>(std::max<std::size_t>(1, runCount));
     chloroplast();
     if (checkMb > 0)
         checkFile(checkMb);

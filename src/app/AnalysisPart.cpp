@@ -4,6 +4,8 @@
 #include <QItemSelectionModel>
 #include <QTableView>
 
+#include "TableLook.h"
+
 AnalysisPart::AnalysisPart(const QString& title, QWidget* parent, LetterIndex& index)
     : QGroupBox(title, parent), index_(index), work_(this)
 {
@@ -22,14 +24,11 @@ QTableView* AnalysisPart::createTable(QAbstractItemModel* model, const QString& 
     table_ = new QTableView(this);
     table_->setObjectName(name);
     table_->setModel(model);
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    UseRowLook(table_);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->verticalHeader()->hide();
-    table_->horizontalHeader()->setStretchLastSection(true);
     table_->setMinimumHeight(220);
-    table_->setWordWrap(false);
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { choose(current.row()); });
     connect(table_, &QAbstractItemView::activated, this, [this](const QModelIndex& i) { choose(i.row()); });

@@ -15,6 +15,7 @@
 
 #include "LetterIndex.h"
 #include "SequenceReadout.h"
+#include "TableLook.h"
 #include "forms/Text.h"
 #include "seq/features/Cds.h"
 
@@ -117,13 +118,10 @@ FeaturesView::FeaturesView(QWidget* parent, LetterIndex& index)
     table_->setObjectName(QStringLiteral("FeatureTable"));
     table_->setAccessibleName(QStringLiteral("Features"));
     table_->setModel(model_);
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    UseRowLook(table_);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setTabKeyNavigation(false);
-    table_->setWordWrap(false);
-    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
-    table_->horizontalHeader()->setStretchLastSection(true);
     table_->setColumnWidth(FeatureModel::Key, 90);
     table_->setColumnWidth(FeatureModel::Location, 170);
     table_->setColumnWidth(FeatureModel::Strand, 50);

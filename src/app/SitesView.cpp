@@ -15,6 +15,7 @@
 #include "LetterIndex.h"
 #include "SequenceReadout.h"
 #include "SitesModel.h"
+#include "TableLook.h"
 #include "seq/HeaderLines.h"
 #include "seq/analysis/Enzymes.h"
 #include "seq/analysis/SiteSearch.h"
@@ -87,13 +88,10 @@ SitesView::SitesView(QWidget* parent, LetterIndex& index)
     fragments_->setObjectName(QStringLiteral("DigestTable"));
     fragments_->setHorizontalHeaderLabels({QStringLiteral("Start"), QStringLiteral("End"), QStringLiteral("Length"),
                                            QStringLiteral("Left end"), QStringLiteral("Right end")});
+    UseRowLook(fragments_);
     fragments_->verticalHeader()->hide();
-    fragments_->horizontalHeader()->setStretchLastSection(true);
     fragments_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    fragments_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    fragments_->setWordWrap(false);
     fragments_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    fragments_->verticalHeader()->setDefaultSectionSize(fragments_->fontMetrics().height() + 6);
     fragments_->setMinimumHeight(130);
     fragments_->hide();
 

@@ -29,9 +29,6 @@ TForm2* Form2 = nullptr;
 
 namespace {
 
-// Sequences from this length on get their reverse complement prepared aside.
-constexpr std::size_t kPrepareFrom = 200000;
-
 // A label that grows with its text, from its top-left corner.
 void setAutoSizedText(QLabel* label, const QString& text, int minWidth)
 {

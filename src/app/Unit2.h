@@ -152,7 +152,9 @@ private:
     // copy when they held more than letters), while it is open.
     const std::string* openedLetters_ = nullptr;
     std::string openedCleaned_;
-    // Their reverse complement, laid out aside for "Invers sequence".
+    // Their reverse complement, laid out aside for "Invers sequence", for
+    // sequences from this length on.
+    static constexpr std::size_t kPrepareFrom = 200000;
     PreparedReverse prepared_;
     // The letters on each line of Memo1, kept on the document it shows; the
     // counter and the sequence tools read them.

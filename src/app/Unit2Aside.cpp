@@ -11,8 +11,6 @@
 #include "seq/Letters.h"
 
 namespace {
-// From this many characters of Memo1 on, its letters are read again.
-constexpr int kReadAgainFrom = 200000;
 // Typing has stopped after this long.
 constexpr int kQuietMs = 1000;
 
@@ -35,7 +33,9 @@ void TForm2::createReadAside()
 void TForm2::readAgainLater()
 {
     stopReadingAgain();
-    if (Memo1->document()->characterCount() >= kReadAgainFrom)
+    // Its characters are at least its letters: every text long enough to
+    // have its reverse complement prepared is read again.
+    if (static_cast<std::size_t>(Memo1->document()->characterCount()) >= kPrepareFrom)
         readAside_->Start(Memo1->document(), kQuietMs);
 }
 
